@@ -1,0 +1,32 @@
+// The scheduler's yearly appointment file NNNN.AP, read while the scheduler
+// may be writing it. One file is open at a time, from open to close.
+#pragma once
+
+#include <cstdint>
+
+constexpr int YEAR_HEADER_SIZE = 1024;
+constexpr int RECORD_SIZE = 64;
+
+struct YearFileHeader {
+  uint8_t bytes[YEAR_HEADER_SIZE];
+  uint16_t magic;
+  uint16_t year;
+  uint16_t first_day;
+};
+
+extern YearFileHeader year_header;
+
+// Opens NNNN.AP for the year, checks its header and keeps it open; a missing
+// or damaged file ends the program with its message.
+void open_year_file(uint16_t year);
+// As open_year_file, but a file that does not exist leaves no file open and
+// gives false (the days of a week that runs into a year without a file).
+bool open_year_file_if_present(uint16_t year);
+// True while a year file is open.
+bool year_file_is_open();
+// Reads record n (n >= 1) into 64 bytes: 0 when all came, -1 otherwise
+// (past the end, or a region another program has locked).
+int read_record(uint8_t* buffer, uint16_t n);
+// The header word at index position p (0 for a position outside the header).
+uint16_t year_day_index(unsigned position);
+void close_year_file();
