@@ -31,4 +31,6 @@ void day_to_date(int& month, int& day, int& year, DayNumber n);
 int days_in_month(int month, int year);
 
 // Weekday of a day number, 0 = Sunday.
-inline int day_weekday(DayNumber n) { return n % 7; }
+inline int day_weekday(DayNumber n) {
+  return n % 7;
+}

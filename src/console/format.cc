@@ -57,7 +57,8 @@ void put_text_field(CharSink sink, const Conversion& spec, const char* text) {
 // Reads a run of decimal digits with 16-bit arithmetic.
 int16_t read_digits(const char*& format) {
   uint16_t value = 0;
-  while (*format >= '0' && *format <= '9') value = static_cast<uint16_t>(value * 10 + (*format++ - '0'));
+  while (*format >= '0' && *format <= '9')
+    value = static_cast<uint16_t>(value * 10 + (*format++ - '0'));
   return static_cast<int16_t>(value);
 }
 

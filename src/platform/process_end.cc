@@ -27,7 +27,9 @@ void exit_hook_register(ExitHook hook) {
   if (exit_hook_count < MAX_EXIT_HOOKS) exit_hooks[exit_hook_count++] = hook;
 }
 
-bool process_ending() { return ending; }
+bool process_ending() {
+  return ending;
+}
 
 void process_end(int status) {
   if (ending) final_exit(status);
@@ -36,4 +38,6 @@ void process_end(int status) {
   final_exit(status);
 }
 
-void process_end_seam_set(void (*seam)(int status)) { end_seam = seam; }
+void process_end_seam_set(void (*seam)(int status)) {
+  end_seam = seam;
+}
