@@ -3,21 +3,23 @@
 
 #include <cstdint>
 
-constexpr uint16_t KEY_ENTER = 0x1C0D;
-constexpr uint16_t KEY_ESC = 0x011B;
-constexpr uint16_t KEY_BACKSPACE = 0x0E08;
-constexpr uint16_t KEY_CTRL_BACKSPACE = 0x0E7F;
-constexpr uint16_t KEY_TAB = 0x0F09;
-constexpr uint16_t KEY_CTRL_C = 0x2E03;
-constexpr uint16_t KEY_LEFT = 0x4B00;
-constexpr uint16_t KEY_RIGHT = 0x4D00;
-constexpr uint16_t KEY_UP = 0x4800;
-constexpr uint16_t KEY_DOWN = 0x5000;
-constexpr uint16_t KEY_HOME = 0x4700;
-constexpr uint16_t KEY_END = 0x4F00;
-constexpr uint16_t KEY_INSERT = 0x5200;
-constexpr uint16_t KEY_DELETE = 0x5300;
-constexpr uint16_t KEY_F1 = 0x3B00;
+#include "platform/pc_keys.h"
+
+constexpr uint16_t KEY_ENTER = PC_KEY_ENTER;
+constexpr uint16_t KEY_ESC = PC_KEY_ESC;
+constexpr uint16_t KEY_BACKSPACE = PC_KEY_BACKSPACE;
+constexpr uint16_t KEY_CTRL_BACKSPACE = PC_KEY_CTRL_BACKSPACE;
+constexpr uint16_t KEY_TAB = PC_KEY_TAB;
+constexpr uint16_t KEY_CTRL_C = PC_KEY_CTRL_C;
+constexpr uint16_t KEY_LEFT = PC_KEY_LEFT;
+constexpr uint16_t KEY_RIGHT = PC_KEY_RIGHT;
+constexpr uint16_t KEY_UP = PC_KEY_UP;
+constexpr uint16_t KEY_DOWN = PC_KEY_DOWN;
+constexpr uint16_t KEY_HOME = PC_KEY_HOME;
+constexpr uint16_t KEY_END = PC_KEY_END;
+constexpr uint16_t KEY_INSERT = PC_KEY_INSERT;
+constexpr uint16_t KEY_DELETE = PC_KEY_DELETE;
+constexpr uint16_t KEY_F1 = PC_KEY_F1;
 
 // Waits for a key and returns it; the screen is brought up to date first.
 uint16_t read_key();

@@ -1,0 +1,12 @@
+// Code page 437, the PC's character set: each byte's glyph as Unicode and UTF-8.
+#pragma once
+
+#include <cstdint>
+
+// The Unicode character of the byte's glyph (byte 0 shows as a blank).
+char32_t cp437_to_unicode(uint8_t byte);
+// The byte for a typed character: ASCII as itself, others from the upper half
+// of the table; -1 when code page 437 has no such character.
+int cp437_from_unicode(char32_t code);
+// Writes the byte's glyph as UTF-8 into out (room for 3 bytes); returns the length.
+int cp437_to_utf8(uint8_t byte, char* out);

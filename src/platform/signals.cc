@@ -1,0 +1,36 @@
+// Flag-only handlers for the signals that end the program.
+#include "platform/signals.h"
+
+#include <signal.h>
+
+namespace {
+
+volatile sig_atomic_t pending = 0;  // a PendingSignal
+
+// Notes the signal unless an earlier one is already waiting.
+void note_signal(int number) {
+  if (pending != 0) return;
+  pending = static_cast<sig_atomic_t>(number == SIGINT    ? PendingSignal::INTERRUPT
+                                      : number == SIGTERM ? PendingSignal::TERMINATE
+                                                          : PendingSignal::HANGUP);
+}
+
+}  // namespace
+
+void signals_install() {
+  struct sigaction action = {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: blocked reads and writes return EINTR
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+PendingSignal signal_pending() {
+  return static_cast<PendingSignal>(pending);
+}
+
+void signals_reset() {
+  pending = 0;
+}
