@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "calendar/day_number.h"
+#include "datafiles/record_layout.h"
 
 constexpr int DAY_LIST_CAPACITY = 200;
-constexpr int ENTRY_TEXT_SIZE = 50;
 
 // Decoded from the 64-byte record field by field; the memory layout matches the file's.
 struct DayEntry {

@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
-constexpr int NOTES_BLOCK_SIZE = 512;
-constexpr int NOTES_TEXT_OFFSET = 6;
-constexpr int NOTES_LINE_MAX = 40;
-constexpr uint8_t NOTES_END_MARK = 0x1A;
+#include "datafiles/record_layout.h"
 
 // The last block read; its text starts at NOTES_TEXT_OFFSET.
 extern uint8_t notes_block_buffer[NOTES_BLOCK_SIZE];
+// How many bytes of the buffer the last read filled; the text ends there
+// when the file holds the block only in part.
+extern int notes_block_length;
+
+// Test reset: an empty text (the end mark at the text's start) in a whole block.
+void notes_file_reset();
 
 // Reads block `block` of the year's notes file; anything missing leaves an empty text.
 void read_notes_block(uint16_t block, uint16_t year);

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-constexpr int YEAR_HEADER_SIZE = 1024;
-constexpr int RECORD_SIZE = 64;
+#include "datafiles/record_layout.h"
 
 struct YearFileHeader {
   uint8_t bytes[YEAR_HEADER_SIZE];

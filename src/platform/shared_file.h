@@ -1,0 +1,21 @@
+// Read-only access to the scheduler's files while the scheduler works on them:
+// names found as DOS would find them, reads at an offset, and other programs' locks respected.
+#pragma once
+
+#include <cstdint>
+
+// What shared_file_open gives when it opens nothing.
+constexpr int SHARED_FILE_FAILED = -1;     // the file exists but cannot be opened
+constexpr int SHARED_FILE_NOT_FOUND = -2;  // no such file, in any case of its name
+
+// Opens a file of the current directory for reading only: the exact name
+// first, and only when no such file exists a name that differs in case alone
+// (the byte-wise smallest of several). Gives a handle >= 0 or an outcome above.
+int shared_file_open(const char* name);
+
+// Reads up to `size` bytes at `offset`; gives how many came. A failed read
+// counts as 0 bytes, and so does a region that another open file holds a
+// write lock on, as DOS file sharing refuses such a read.
+int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset);
+
+void shared_file_close(int handle);
