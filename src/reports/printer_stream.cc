@@ -1,0 +1,98 @@
+// The printer stream: bytes gather in a static buffer that goes to the device
+// in one write when it is full and at the end of the job.
+#include "reports/printer_stream.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "console/ending.h"
+#include "platform/device_write.h"
+#include "platform/process_end.h"
+
+namespace {
+
+char printer_buffer[PRINTER_BUFFER_SIZE];
+size_t printer_used = 0;
+int printer_fd = -1;
+
+// Sends the buffer to the device. A signal's interruption is checked (it may
+// end the program, and the exit hook then flushes what is still unwritten);
+// any other failure ends the program with nothing left to flush.
+void printer_flush() {
+  while (printer_used > 0) {
+    size_t written = 0;
+    DeviceWriteStatus status = device_write_all(printer_fd, printer_buffer, printer_used, &written);
+    printer_used -= written;
+    if (written > 0 && printer_used > 0)
+      memmove(printer_buffer, printer_buffer + written, printer_used);
+    if (status == DEVICE_WRITE_FAILED) {
+      printer_used = 0;
+      device_close(printer_fd);
+      printer_fd = -1;
+      fatal_error("Error writing to device\n");
+    }
+    if (status == DEVICE_WRITE_INTERRUPTED) check_interrupt();
+  }
+}
+
+// Exit hook: an ending that is not a write failure still delivers what the
+// buffer holds, in one write whose result no longer matters.
+void printer_exit_flush() {
+  if (printer_fd < 0) return;
+  if (printer_used > 0) device_write_once(printer_fd, printer_buffer, printer_used);
+  device_close(printer_fd);
+  printer_fd = -1;
+  printer_used = 0;
+}
+
+}  // namespace
+
+void printer_attach(int fd) {
+  exit_hook_register(printer_exit_flush);
+  printer_fd = fd;
+  printer_used = 0;
+}
+
+bool printer_is_open() {
+  return printer_fd >= 0;
+}
+
+void printer_put(char ch) {
+  printer_buffer[printer_used++] = ch;
+  if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
+}
+
+void printer_write(const char* bytes, size_t length) {
+  while (length > 0) {
+    size_t room = PRINTER_BUFFER_SIZE - printer_used;
+    size_t part = length < room ? length : room;
+    memcpy(printer_buffer + printer_used, bytes, part);
+    printer_used += part;
+    bytes += part;
+    length -= part;
+    if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
+  }
+}
+
+void printer_printf(const char* format, ...) {
+  char text[PRINTER_FORMAT_MAX + 1];
+  va_list args;
+  va_start(args, format);
+  int length = vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (length <= 0) return;
+  printer_write(text, length < PRINTER_FORMAT_MAX ? length : PRINTER_FORMAT_MAX);
+}
+
+void printer_close() {
+  printer_flush();
+  device_close(printer_fd);
+  printer_fd = -1;
+}
+
+void printer_reset() {
+  if (printer_fd >= 0) device_close(printer_fd);
+  printer_fd = -1;
+  printer_used = 0;
+}

@@ -1,0 +1,41 @@
+// The printer stream in tests: attached to an in-memory file whose bytes a
+// test reads back, or to a device that refuses them.
+#pragma once
+
+#include <string>
+
+// While it lives, the printer stream writes to a memory file.
+class PrinterCapture {
+ public:
+  // Resets the stream and attaches it to a fresh memory file.
+  PrinterCapture();
+  // Resets the stream and closes the file.
+  ~PrinterCapture();
+  PrinterCapture(const PrinterCapture&) = delete;
+  PrinterCapture& operator=(const PrinterCapture&) = delete;
+
+  // The bytes that have reached the file (not what the stream still buffers).
+  std::string device_bytes() const;
+  // Closes the stream, which writes out its buffer, and gives every byte of the job.
+  std::string finish();
+
+ private:
+  int file_;
+};
+
+// Resets the stream and attaches it to /dev/full, where every write fails.
+void printer_attach_full_device();
+
+// While it lives, the printer stream writes to a pipe whose reading end is
+// closed, and SIGPIPE is ignored (as the program's start-up ignores it).
+class BrokenPipePrinter {
+ public:
+  BrokenPipePrinter();
+  // Resets the stream and restores SIGPIPE's handling.
+  ~BrokenPipePrinter();
+  BrokenPipePrinter(const BrokenPipePrinter&) = delete;
+  BrokenPipePrinter& operator=(const BrokenPipePrinter&) = delete;
+
+ private:
+  void (*previous_)(int);
+};
