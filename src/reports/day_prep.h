@@ -12,6 +12,9 @@ int compare_entries(const DayEntry* a, const DayEntry* b);
 void add_hour_marker(int hour);
 // Sorts the day list in place by compare_entries (unstable).
 void sort_day_list();
+// Adds markers for first_hour..last_hour (none when with_markers is false) to
+// the filled list and sorts it: the end of preparing a day.
+void finish_day(unsigned first_hour, unsigned last_hour, bool with_markers);
 // Empties the list, loads the day from the open year and preset files, adds
 // markers for first_hour..last_hour (none when with_markers is false) and sorts.
 void prepare_day(DayNumber day, unsigned first_hour, unsigned last_hour, bool with_markers);

@@ -4,13 +4,14 @@
 
 // Esc "E", the printer reset that starts a job and every page.
 void pcl_reset();
+// Moves the cursor to (x, y): Esc "*p%dX" Esc "*p%dY" in one write.
 void pcl_move(int x, int y);
 // A solid rule 3 dots high (hrule) or wide (vrule) with its top-left corner at (x, y).
 void pcl_hrule(int x, int y, int width);
 void pcl_vrule(int x, int y, int height);
 // "%2d:%02d" on the 12-hour clock, or five blanks for 0:00.
 void put_time(int hour, int minute);
-// "%2d:%02d" with a or p, or six blanks for 0:00.
+// "%2d:%02d%c" with a or p, or six blanks for 0:00.
 void put_time_ampm(int hour, int minute);
 // The time of day on the 12-hour clock: hour 1 to 12, minute, suffix 'a' or 'p'.
 void get_clock_time(int& hour, int& minute, char& suffix);
@@ -21,3 +22,7 @@ void print_stamp();
 constexpr const char PCL_FONT_8_POINT[] = "\x1b(s8V\x1b(s15H\x1b&l5.76C";
 // The 12-point set-up: 10 characters per inch (30 dots a column), 6 lines per inch.
 constexpr const char PCL_FONT_12_POINT[] = "\x1b(s12V\x1b(s10H\x1b&l6D";
+// Landscape orientation, sent by the Weekly and Monthly pages after the reset.
+constexpr const char PCL_LANDSCAPE[] = "\x1b&l1O";
+// The entry font of the landscape pages: landscape, Roman-8, 6-point Univers, proportional.
+constexpr const char PCL_ENTRY_FONT[] = "\x1b&l1O\x1b(8U\x1b(s1p6v0s0b52T";
