@@ -1,0 +1,105 @@
+// The Weekly page: seven day columns from Sunday to Saturday, each listing the
+// day's entries in hour groups, closed by a grid as tall as the fullest day.
+#include "reports/weekly_page.h"
+
+#include <cstring>
+
+#include "calendar/names.h"
+#include "console/format.h"
+#include "datafiles/preset_file.h"
+#include "datafiles/year_file.h"
+#include "reports/day_prep.h"
+#include "reports/pcl.h"
+#include "reports/printer_stream.h"
+
+namespace {
+
+constexpr int COLUMN_WIDTH = 449;
+constexpr int GRID_TOP = 250;
+constexpr int GRID_WIDTH = 3146;
+constexpr int GRID_RIGHT_LIMIT = 3150;
+constexpr int FIRST_LINE = 277;
+constexpr int LINE_HEIGHT = 25;
+constexpr unsigned MAX_LINES = 60;
+constexpr unsigned GROUP_LINES = 3;
+
+// Lists the sorted day list in a column; gives the day's final line count,
+// which goes on counting past the last printed line.
+unsigned list_day_column(int column) {
+  unsigned lines = 0;
+  unsigned run = GROUP_LINES;
+  int last_hour = -1;
+  for (int i = 0; i <= day_list.count; i++) {
+    const DayEntry* entry = i < day_list.count ? &day_list.entries[i] : nullptr;
+    if (i == 0 || !entry || entry->start_hour != last_hour) {
+      if (run < GROUP_LINES) lines += GROUP_LINES - run;
+      run = 0;
+    }
+    if (!entry || lines >= MAX_LINES) continue;
+    pcl_move(COLUMN_WIDTH * column + 3, FIRST_LINE + LINE_HEIGHT * static_cast<int>(lines));
+    put_time(entry->start_hour, entry->start_minute);
+    printer_printf(" %.21s", entry->text);
+    lines++;
+    run++;
+    last_hour = entry->start_hour;
+  }
+  return lines;
+}
+
+// Makes the year file of `year` the open one for the new-year days of a week:
+// the old year's file is closed first, and a year without a file (or 2101,
+// past the calendar) leaves none open.
+void switch_year_file(int year) {
+  if (year_file_is_open()) close_year_file();
+  if (year <= CALENDAR_LAST_YEAR) open_year_file_if_present(static_cast<uint16_t>(year));
+}
+
+}  // namespace
+
+void print_week_page(DayNumber day, int first_hour, int last_hour) {
+  DayNumber sunday = static_cast<DayNumber>(day / 7 * 7);
+  int first_month, first_day, first_year, end_month, end_day, end_year;
+  day_to_date(first_month, first_day, first_year, sunday);
+  day_to_date(end_month, end_day, end_year, static_cast<DayNumber>(sunday + 6));
+  char title[64];
+  buf_printf(title, "Week of %s %d/%d/%d - %s %d/%d/%d", WEEKDAY_SHORT[0], first_month, first_day,
+             first_year, WEEKDAY_SHORT[6], end_month, end_day, end_year);
+
+  pcl_reset();
+  printer_printf("%s", PCL_LANDSCAPE);
+  print_stamp();
+  printer_printf("%s", PCL_FONT_12_POINT);
+  printer_printf("\033&a%dC%s", (100 - static_cast<int>(strlen(title))) / 2, title);
+  for (int i = 0; i < 7; i++) {
+    int month, day_of_month, year;
+    day_to_date(month, day_of_month, year, static_cast<DayNumber>(sunday + i));
+    pcl_move(COLUMN_WIDTH * i + 3, 245);
+    printer_printf("%s %d", WEEKDAY_MIXED[i], day_of_month);
+  }
+  printer_printf("%s", PCL_ENTRY_FONT);
+
+  unsigned greatest_lines = 0;
+  open_year_file(static_cast<uint16_t>(first_year));
+  open_preset_file();
+  int open_year = first_year;
+  for (int i = 0; i < 7; i++) {
+    DayNumber date = static_cast<DayNumber>(sunday + i);
+    int month, day_of_month, year;
+    day_to_date(month, day_of_month, year, date);
+    if (year != open_year) {
+      switch_year_file(year);
+      open_year = year;
+    }
+    prepare_day(date, static_cast<unsigned>(first_hour), static_cast<unsigned>(last_hour), true);
+    unsigned lines = list_day_column(i);
+    if (lines > greatest_lines) greatest_lines = lines;
+  }
+  close_preset_file();
+  if (year_file_is_open()) close_year_file();
+
+  int bottom = FIRST_LINE + LINE_HEIGHT * static_cast<int>(greatest_lines);
+  for (int x = 0; x < GRID_RIGHT_LIMIT; x += COLUMN_WIDTH)
+    pcl_vrule(x, GRID_TOP, bottom - GRID_TOP);
+  pcl_hrule(0, GRID_TOP, GRID_WIDTH);
+  pcl_hrule(0, bottom, GRID_WIDTH);
+}
