@@ -1,0 +1,204 @@
+// The program end to end as a user runs it: the built zylreport, headless, in
+// a data folder, its answers on the command line and keys on standard input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "testing/data_dir.h"
+#include "testing/dialog_test.h"
+#include "testing/program_run.h"
+
+namespace {
+
+const std::string kProgram = ZYL_BINARY_DIR "/zylreport";
+
+constexpr char kOffice[] =
+    "appt 3/1/1990 9:30 10:00 Dentist\n"
+    "  note Bring the insurance card\n"
+    "appt 3/1/1990 14:00 15:00 Budget review\n"
+    "appt 3/2/1990 8:00 8:30 Early call\n"
+    "appt 11/8/1990 9:30 10:00 Dentist again\n"
+    "appt 1/17/1991 8:00 8:30 Early call\n"
+    "preset weekday=2 9:00 9:30 Staff meeting\n";
+
+constexpr DayNumber kMarch1 = 24896;
+
+// The pages of a job without its first reset, each without its form feed; the
+// print stamp, which shows the time of printing, is masked.
+std::vector<std::string> job_pages(const std::string& job) {
+  std::vector<std::string> pages;
+  if (job.rfind("\x1b"
+                "E",
+                0) != 0)
+    return pages;
+  std::string rest = job.substr(2);
+  static const std::regex stamp("Printed [0-9/]+ +[0-9]+:[0-9]+[ap]");
+  for (size_t at; (at = rest.find('\f')) != std::string::npos; rest.erase(0, at + 1))
+    pages.push_back(std::regex_replace(rest.substr(0, at), stamp, "Printed (time)"));
+  if (!rest.empty()) pages.push_back("(unfinished) " + rest);
+  return pages;
+}
+
+// A page printed in the test itself, its stamp masked like job_pages.
+std::string masked(const std::string& page) {
+  static const std::regex stamp("Printed [0-9/]+ +[0-9]+:[0-9]+[ap]");
+  return std::regex_replace(page, stamp, "Printed (time)");
+}
+
+// The last non-empty line of a transcript.
+std::string last_line(const std::string& text) {
+  size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+TEST(EndToEnd, ScriptedDailyJobInTwoCopies) {
+  DataDir dir(kOffice);
+  ProgramResult run = run_program(kProgram, {"1", "out.prn", "2", "8", "18", "3/1/1990", "5", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Printing appointments for THURSDAY  MARCH 1, 1990"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Hit any key to continue, ESC to abort"), std::string::npos);
+  // The input ends at the pause, which counts as Esc.
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+  EXPECT_EQ(run.error, "");
+
+  std::string job = dir.read("out.prn");
+  EXPECT_EQ(job.substr(0, 4),
+            "\x1b"
+            "E\x1b"
+            "E");
+  std::vector<std::string> pages = job_pages(job);
+  ASSERT_EQ(pages.size(), 10u);
+  EXPECT_EQ(job.back(), '\f');
+  for (int k = 0; k < 5; k++) {
+    EXPECT_EQ(pages[k], masked(day_page_bytes(static_cast<DayNumber>(kMarch1 + k), 8, 18))) << k;
+    EXPECT_EQ(pages[k + 5], pages[k]) << k;
+  }
+}
+
+TEST(EndToEnd, WeeklyJobFromAWednesday) {
+  DataDir dir(kOffice);
+  ProgramResult run =
+      run_program(kProgram, {"2", "week.prn", "1", "7", "20", "1/10/1990", "3", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Printing appointments for Week of SUN 1/7/1990 - SAT 1/13/1990"),
+            std::string::npos);
+  std::vector<std::string> pages = job_pages(dir.read("week.prn"));
+  ASSERT_EQ(pages.size(), 3u);
+  for (int k = 0; k < 3; k++)
+    EXPECT_EQ(pages[k], masked(week_page_bytes(static_cast<DayNumber>(24843 + 7 * k), 7, 20))) << k;
+}
+
+TEST(EndToEnd, MonthlyJobInTwoCopies) {
+  DataDir dir(kOffice);
+  ProgramResult run = run_program(kProgram, {"3", "months.prn", "2", "11", "1990", "3", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Printing appointments for 11/1990"), std::string::npos);
+  std::vector<std::string> pages = job_pages(dir.read("months.prn"));
+  ASSERT_EQ(pages.size(), 6u);
+  const char* titles[] = {"NOVEMBER 1990", "DECEMBER 1990", "JANUARY 1991"};
+  for (int k = 0; k < 6; k++) EXPECT_NE(pages[k].find(titles[k % 3]), std::string::npos) << k;
+  EXPECT_EQ(pages[0], masked(month_page_bytes(11, 1990)));
+  EXPECT_EQ(pages[2], masked(month_page_bytes(1, 1991)));
+  for (int k = 0; k < 3; k++) EXPECT_EQ(pages[k + 3], pages[k]) << k;
+}
+
+TEST(EndToEnd, EnterThroughEveryQuestionPrintsTodayOnLpt1) {
+  ClockReading today = clock_read();
+  DataDir dir("year " + std::to_string(today.year) + "\n");
+  ProgramOptions options;
+  options.input = std::string(8, '\r');
+  options.environment = {"ZYLREPORT_LPT1=" + dir.path() + "/printer.prn"};
+  ProgramResult run = run_program(kProgram, {}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Enter device to send printout: LPT1"), std::string::npos)
+      << run.output;
+  std::vector<std::string> pages = job_pages(dir.read("printer.prn"));
+  ASSERT_EQ(pages.size(), 1u) << run.output;
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+}
+
+TEST(EndToEnd, MissingYearFileLeavesOnlyTheResets) {
+  DataDir dir("appt 1/2/1991 9:00 10:00 Next year\n");
+  ProgramResult run = run_program(kProgram, {"1", "out.prn", "2", "8", "18", "3/1/1990", "5", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(last_line(run.output), "ERROR: cannot open/create file 1990.AP");
+  EXPECT_EQ(dir.read("out.prn"),
+            "\x1b"
+            "E\x1b"
+            "E");
+}
+
+TEST(EndToEnd, EscInAFieldEndsTheProgram) {
+  DataDir dir(kOffice);
+  ProgramOptions options;
+  options.input = "12\x1b";  // 12 typed over the default 1 of the copies field, then Esc
+  ProgramResult run = run_program(kProgram, {"1", "out.prn"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Enter number of copies to print: 12"), std::string::npos);
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+  EXPECT_FALSE(std::filesystem::exists("out.prn"));
+}
+
+TEST(EndToEnd, AbandonedReportOpensNothingAndReturnsToTheMenu) {
+  DataDir dir(kOffice);
+  ProgramResult run = run_program(kProgram, {"1", "out.prn", "1", "8", "18", "3/1/1990", "1", "N"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(count_of(run.output, "Version 5.00"), 2u);
+  EXPECT_EQ(count_of(run.output, "Hit any key"), 0u);
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+  EXPECT_FALSE(std::filesystem::exists("out.prn"));
+}
+
+TEST(EndToEnd, DeviceFailures) {
+  DataDir dir(kOffice);
+  std::string year = dir.read("1990.AP");
+  for (const char* device : {"nowhere/out.prn", "/dev/full", "1990.AP", "1990.apn"}) {
+    ProgramResult run = run_program(kProgram, {"1", device, "2", "8", "18", "3/1/1990", "5", "Y"});
+    EXPECT_EQ(run.status, 1) << device;
+    EXPECT_EQ(last_line(run.output), "Error writing to device") << device;
+    EXPECT_NE(run.output.find("Error writing to device\n\n"), std::string::npos) << device;
+  }
+  EXPECT_EQ(dir.read("1990.AP"), year);
+}
+
+TEST(EndToEnd, RunsWithStandardInputAndOutputClosed) {
+  DataDir dir(kOffice);
+  ProgramOptions options;
+  options.close_input = true;
+  options.close_output = true;
+  ProgramResult run =
+      run_program(kProgram, {"1", "out.prn", "2", "8", "18", "3/1/1990", "5", "Y"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(job_pages(dir.read("out.prn")).size(), 10u);
+}
+
+TEST(EndToEnd, HelpAndVersion) {
+  ProgramResult help = run_program(kProgram, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: zylreport [ANSWER]...\n", 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("zylreport 1 march.prn 2 8 18 3/1/1990 5 Y"), std::string::npos);
+  ProgramResult version = run_program(kProgram, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "zylreport 5.00\nCopyright (C) 1991 Quorvantex Inc.\n");
+  // Only as the only argument: otherwise it is a refused menu answer.
+  ProgramResult answer = run_program(kProgram, {"--help", "3"}, {});
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_NE(answer.output.find("Selection: --help"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The shared dialog steps and the print loop with collated copies.
+#include "driver/report_dialog.h"
+
+#include "console/ending.h"
+#include "console/screen.h"
+#include "driver/answers.h"
+#include "driver/print_job.h"
+#include "driver/question.h"
+#include "driver/screens.h"
+#include "reports/daily_page.h"
+#include "reports/monthly_page.h"
+#include "reports/printer_stream.h"
+#include "reports/weekly_page.h"
+
+namespace {
+
+// Prints page k (from 0) of one copy of the job.
+void report_print_page(const ReportJob& job, int32_t k) {
+  switch (job.kind) {
+    case ReportKind::DAILY:
+      print_day_page(static_cast<DayNumber>(job.first_day + k), job.first_hour, job.last_hour);
+      break;
+    case ReportKind::WEEKLY:
+      print_week_page(static_cast<DayNumber>(job.first_day + 7 * k), job.first_hour, job.last_hour);
+      break;
+    case ReportKind::MONTHLY: {
+      int32_t months = job.first_year * 12 + (job.first_month - 1) + k;
+      print_month_page(months % 12 + 1, months / 12);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+int report_begin() {
+  show_title_banner();
+  ask_device();
+  return ask_copies();
+}
+
+void ask_hours(int* first_hour, int* last_hour) {
+  *first_hour = ask_number("Enter starting hour (0-23): ", 2, "7", Refill::DEFAULT, 0, 23);
+  *last_hour = ask_number("Enter ending hour (0-23): ", 2, "20", Refill::DEFAULT, 0, 23);
+}
+
+bool report_confirm() {
+  put_newline();
+  if (!confirm_print()) return false;
+  open_printer();
+  return true;
+}
+
+void report_print(const ReportJob& job) {
+  for (int copy = 0; copy < job.copies; copy++) {
+    for (int32_t k = 0; k < job.count; k++) {
+      report_print_page(job, k);
+      printer_put('\f');
+      screen_present();
+      check_interrupt();
+    }
+  }
+  printer_close();
+  wait_key_or_abort();
+}

@@ -1,0 +1,263 @@
+// Output devices: DOS device names mapped to the machine's ports, and file
+// paths matched without regard to case, never one of the scheduler's files.
+#include "platform/output_device.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace {
+
+enum class DeviceKind : uint8_t { NUL, PRINTER, SERIAL };
+
+struct DosDevice {
+  const char* name;
+  DeviceKind kind;
+  int number;  // LPT or COM number, 1 up
+};
+
+constexpr DosDevice DOS_DEVICES[] = {
+    {"NUL", DeviceKind::NUL, 0},      {"PRN", DeviceKind::PRINTER, 1},
+    {"LPT1", DeviceKind::PRINTER, 1}, {"LPT2", DeviceKind::PRINTER, 2},
+    {"LPT3", DeviceKind::PRINTER, 3}, {"AUX", DeviceKind::SERIAL, 1},
+    {"COM1", DeviceKind::SERIAL, 1},  {"COM2", DeviceKind::SERIAL, 2},
+    {"COM3", DeviceKind::SERIAL, 3},  {"COM4", DeviceKind::SERIAL, 4},
+};
+
+// ASCII letters folded to upper case; every other byte as it is.
+char ascii_upper(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+}
+
+// True when the first `length` bytes of a and b agree without regard to ASCII case.
+bool equal_nocase(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; i++)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return true;
+}
+
+// The DOS device the whole answer names, with or without a trailing colon, or nullptr.
+const DosDevice* dos_device_find(const char* answer) {
+  size_t length = strlen(answer);
+  if (length > 0 && answer[length - 1] == ':') length--;
+  for (const DosDevice& device : DOS_DEVICES)
+    if (strlen(device.name) == length && equal_nocase(answer, device.name, length)) return &device;
+  return nullptr;
+}
+
+// One directory read at a time with getdents64 into a static buffer, so that
+// no scan allocates.
+struct DirectoryScan {
+  int fd;
+  ssize_t length;
+  ssize_t position;
+};
+alignas(8) char scan_buffer[16384];
+
+// Starts reading the entries of `directory`; false when it cannot be opened.
+bool scan_open(DirectoryScan* scan, const char* directory) {
+  scan->fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  scan->length = 0;
+  scan->position = 0;
+  return scan->fd >= 0;
+}
+
+// The next entry's name, or nullptr after the last.
+const char* scan_next(DirectoryScan* scan) {
+  if (scan->position >= scan->length) {
+    scan->length = getdents64(scan->fd, scan_buffer, sizeof scan_buffer);
+    scan->position = 0;
+    if (scan->length <= 0) return nullptr;
+  }
+  const auto* entry = reinterpret_cast<const struct dirent64*>(scan_buffer + scan->position);
+  scan->position += entry->d_reclen;
+  return entry->d_name;
+}
+
+void scan_close(DirectoryScan* scan) {
+  close(scan->fd);
+}
+
+// Finds the entry of `directory` whose name equals name[0 .. length - 1]
+// without regard to case; the byte-wise smallest when several do. Copies it
+// into match (NAME_MAX + 1 bytes).
+bool find_nocase(const char* directory, const char* name, size_t length, char* match) {
+  DirectoryScan scan;
+  if (length > NAME_MAX || !scan_open(&scan, directory)) return false;
+  bool found = false;
+  while (const char* entry = scan_next(&scan)) {
+    if (strlen(entry) != length || !equal_nocase(entry, name, length)) continue;
+    if (!found || strcmp(entry, match) < 0) memcpy(match, entry, length + 1);
+    found = true;
+  }
+  scan_close(&scan);
+  return found;
+}
+
+// True for the names of the scheduler's files: NNNN.AP, NNNN.APN, PRESET.AP, in any case.
+bool is_scheduler_name(const char* name) {
+  size_t length = strlen(name);
+  if (length == 9 && equal_nocase(name, "PRESET.AP", 9)) return true;
+  if (length != 7 && length != 8) return false;
+  for (int i = 0; i < 4; i++)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return equal_nocase(name + 4, ".APN", length - 4);
+}
+
+// The last component of a path.
+const char* base_name(const char* path) {
+  const char* slash = strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+// True when path is an existing scheduler file: by its name, by the name of
+// the file it resolves to, or as the same file as one in the current folder.
+bool is_scheduler_file(const char* path) {
+  struct stat target;
+  if (stat(path, &target) != 0) return false;
+  if (is_scheduler_name(base_name(path))) return true;
+  static char real[PATH_MAX];
+  if (realpath(path, real) != nullptr && is_scheduler_name(base_name(real))) return true;
+
+  DirectoryScan scan;
+  if (!scan_open(&scan, ".")) return false;
+  bool same = false;
+  while (const char* entry = scan_next(&scan)) {
+    struct stat data;
+    if (is_scheduler_name(entry) && fstatat(scan.fd, entry, &data, 0) == 0 &&
+        data.st_dev == target.st_dev && data.st_ino == target.st_ino)
+      same = true;
+  }
+  scan_close(&scan);
+  return same;
+}
+
+// Creates or empties a file for the job, unless it is one of the scheduler's.
+int file_open(const char* path) {
+  if (is_scheduler_file(path)) return -1;
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+// LPTn: the path in ZYLREPORT_LPTn, else /dev/lp(n-1) or /dev/usb/lp(n-1) where it exists.
+int printer_port_open(int number) {
+  char variable[] = "ZYLREPORT_LPT1";
+  variable[sizeof variable - 2] = static_cast<char>('0' + number);
+  if (const char* path = getenv(variable)) return file_open(path);
+  char path[32];
+  snprintf(path, sizeof path, "/dev/lp%d", number - 1);
+  if (access(path, F_OK) != 0) snprintf(path, sizeof path, "/dev/usb/lp%d", number - 1);
+  return open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+// COMn: /dev/ttyS(n-1) in raw mode at its current speed. The open does not
+// wait for carrier (O_NONBLOCK), and writes block again once it is set up.
+int serial_port_open(int number) {
+  char path[32];
+  snprintf(path, sizeof path, "/dev/ttyS%d", number - 1);
+  int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct termios line;
+  int flags = -1;
+  if (tcgetattr(fd, &line) == 0) {
+    cfmakeraw(&line);
+    line.c_cflag |= CLOCAL;
+    if (tcsetattr(fd, TCSANOW, &line) == 0) flags = fcntl(fd, F_GETFL);
+  }
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Converts the answer's code page 437 bytes to UTF-8; false when the result
+// is longer than a path may be.
+bool convert_to_utf8(const char* answer, char* out, size_t size) {
+  size_t length = 0;
+  for (const char* p = answer; *p != '\0'; p++) {
+    auto byte = static_cast<uint8_t>(*p);
+    char glyph[3];
+    int glyph_length = 1;
+    glyph[0] = *p;
+    if (byte >= 128) glyph_length = cp437_to_utf8(byte, glyph);
+    if (length + glyph_length >= size) return false;
+    memcpy(out + length, glyph, glyph_length);
+    length += glyph_length;
+  }
+  out[length] = '\0';
+  return true;
+}
+
+// Rewrites a path so that each component that does not exist as written is
+// replaced by an entry matching it without regard to case; a component with
+// no such entry stays as written. False when the result is too long.
+bool resolve_nocase(const char* path, char* out, size_t size) {
+  size_t length = 0;
+  if (path[0] == '/') out[length++] = '/';
+  out[length] = '\0';
+  const char* p = path;
+  for (;;) {
+    while (*p == '/') p++;
+    if (*p == '\0') break;
+    const char* end = strchrnul(p, '/');
+    size_t part = static_cast<size_t>(end - p);
+    if (length > 0 && out[length - 1] != '/') out[length++] = '/';
+    if (length + part >= size) return false;
+    out[length] = '\0';
+    memcpy(out + length, p, part);
+    out[length + part] = '\0';
+
+    struct stat entry;
+    if (lstat(out, &entry) != 0 && errno == ENOENT) {
+      char match[NAME_MAX + 1];
+      out[length] = '\0';
+      bool found = find_nocase(length == 0 ? "." : out, p, part, match);
+      memcpy(out + length, found ? match : p, part);
+      out[length + part] = '\0';
+    }
+    length += part;
+    p = end;
+  }
+  if (p > path && p[-1] == '/' && length > 0 && out[length - 1] != '/') {
+    if (length + 1 >= size) return false;
+    out[length++] = '/';
+    out[length] = '\0';
+  }
+  return true;
+}
+
+}  // namespace
+
+int output_device_open(const char* answer) {
+  size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
+  if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
+
+  if (const DosDevice* device = dos_device_find(answer)) {
+    switch (device->kind) {
+      case DeviceKind::NUL:
+        return open("/dev/null", O_WRONLY | O_CLOEXEC);
+      case DeviceKind::PRINTER:
+        return printer_port_open(device->number);
+      case DeviceKind::SERIAL:
+        return serial_port_open(device->number);
+    }
+  }
+
+  static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
+  static char resolved[PATH_MAX];
+  if (!convert_to_utf8(answer, converted, sizeof converted)) return -1;
+  if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
+  if (!resolve_nocase(converted, resolved, sizeof resolved)) return -1;
+  return file_open(resolved);
+}

@@ -1,0 +1,69 @@
+// A child process with its standard descriptors on memory files.
+#include "testing/program_run.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A memory file holding `bytes`, positioned at its start.
+int memory_file(const char* name, const std::string& bytes) {
+  int fd = memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("memfd_create failed");
+  if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    throw std::runtime_error("cannot fill the input file");
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// Everything a memory file holds.
+std::string memory_file_bytes(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+  close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
+                          const ProgramOptions& options) {
+  int input = memory_file("stdin", options.input);
+  int output = memory_file("stdout", "");
+  int error = memory_file("stderr", "");
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(error, 2);
+    if (options.close_input) close(0);
+    if (options.close_output) close(1);
+    for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(input);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ProgramResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.output = memory_file_bytes(output);
+  result.error = memory_file_bytes(error);
+  return result;
+}

@@ -1,0 +1,23 @@
+// Runs a built program as a user would from a shell, headless: in the current
+// folder, with its words, standard input from a text and its output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+  std::string input;                     // the bytes of standard input
+  std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
+  bool close_input = false;              // start with descriptor 0 closed
+  bool close_output = false;             // start with descriptor 1 closed
+};
+
+struct ProgramResult {
+  int status;          // the exit status, or 128 + the signal that ended it
+  std::string output;  // standard output
+  std::string error;   // standard error
+};
+
+// Runs `program` with `words` and waits for it to end.
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
+                          const ProgramOptions& options = {});
