@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "datafiles/day_list.h"
+#include "datafiles/year_file.h"
 #include "platform/clock.h"
 #include "testing/data_dir.h"
+#include "testing/ending_catcher.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
 #include "testing/test_console.h"
@@ -112,6 +114,17 @@ TEST_F(DailyPage, WorkedExample) {
   EXPECT_EQ(doc.text_at(180, row_y(0)), "");  // the marker has no text
   expect_planning(doc, 741, 30);
   EXPECT_EQ(hrule_ys(doc, 75, 700).back(), 2991);
+  EXPECT_FALSE(year_file_is_open());
+}
+
+// The year file is opened right after the reset, before anything else is written.
+TEST_F(DailyPage, MissingYearFileEndsAfterTheReset) {
+  DataDir data("year 1991\n");
+  PrinterCapture capture;
+  Ending ending = run_until_ending([] { print_day_page(date_to_day(3, 1, 1990), 7, 20); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "ERROR: cannot open/create file 1990.AP");
+  EXPECT_EQ(capture.device_bytes(), "\033E");
 }
 
 TEST_F(DailyPage, StampHeadingAndColumnHeadings) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "datafiles/day_list.h"
+#include "datafiles/year_file.h"
 #include "platform/clock.h"
 #include "testing/data_dir.h"
+#include "testing/ending_catcher.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
 #include "testing/test_console.h"
@@ -124,6 +126,7 @@ TEST_F(WeeklyPage, WeekIntoTheNextYearReadsThatYearsFile) {
   EXPECT_EQ(line_text(doc, 0, 0), " 9:00 Old year");
   EXPECT_EQ(line_text(doc, 3, 0), " 9:00 New year");
   EXPECT_EQ(line_text(doc, 3, 3), " 2:00 Weekly sync");
+  EXPECT_FALSE(year_file_is_open());
 }
 
 TEST_F(WeeklyPage, WeekIntoAYearWithoutAFileShowsPresetsOnly) {
@@ -145,6 +148,21 @@ TEST_F(WeeklyPage, LastWeekOfTheCalendar) {
   EXPECT_EQ(doc.text_at(31 * 30, 72), "Week of SUN 12/26/2100 - SAT 1/1/2101");
   EXPECT_EQ(line_text(doc, 5, 0), " 9:00 Last day");
   EXPECT_EQ(line_text(doc, 6, 0), "10:00 Saturday chores");
+}
+
+// The Sunday's year file is opened after the headings: they reach the device, no entry or rule
+// does.
+TEST_F(WeeklyPage, MissingYearFileEndsAfterTheHeadings) {
+  DataDir data("year 1991\n");
+  PrinterCapture capture;
+  Ending ending = run_until_ending([] { print_week_page(date_to_day(3, 7, 1990), 7, 20); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "ERROR: cannot open/create file 1990.AP");
+  PclDocument doc = pcl_read(capture.device_bytes());
+  EXPECT_EQ(doc.texts().size(), 9u);  // stamp, title, seven headings
+  EXPECT_EQ(doc.texts().back().text, "Saturday 10");
+  EXPECT_TRUE(doc.hrules().empty());
+  EXPECT_EQ(doc.commands().back(), "(s1p6v0s0b52T");
 }
 
 TEST_F(WeeklyPage, NoEntriesAtAll) {
