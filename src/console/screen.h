@@ -21,23 +21,30 @@ constexpr uint8_t ATTR_PAUSE = 0x0F;   // bright white on black
 
 extern ScreenState screen_state;
 
-// Keeps an 80-column text mode (2, 3 or 7) and its page, or sets mode 3.
+// Opens the video backend (the terminal, or headless; a test's memory screen is
+// kept), then keeps an 80-column text mode (2, 3 or 7) and its page, or sets mode 3.
 void screen_init();
 // Test reset: the start values, nothing drawn.
 void screen_state_reset();
 
+// The attribute for all following writing, scrolling and clearing.
 void set_attribute(uint8_t attribute);
 // Makes the rectangle the current window and homes the cursor; draws nothing.
 void set_window(int top, int height, int left, int width);
+// The current window's size.
 int window_width();
 int window_height();
+// Copies the screen state into record.
 void save_screen_state(ScreenState* record);
+// Copies record back; the visible cursor follows at the next cursor movement.
 void restore_screen_state(const ScreenState* record);
+// Cursor to row 0, column 0 of the window.
 void cursor_home();
 // Moves the cursor within the window; a row of 25 or more or a column of 80 or more is ignored.
 void set_cursor(int row, int column);
 // Writes one character with the teletype rules (bell, backspace, LF, CR, wrap, scroll).
 void put_char(int ch);
+// put_char of a line feed.
 void put_newline();
 // Writes n copies of a printable character with one video call, no wrap; a
 // control character goes through put_char n times.

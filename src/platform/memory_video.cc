@@ -17,6 +17,7 @@ uint8_t cursor_column = 0;
 uint8_t video_mode = 3;
 uint8_t active_page = 0;
 int bell_count = 0;
+int key_cursor_column = 0;
 
 uint16_t key_queue[KEY_QUEUE_SIZE];
 int key_head = 0;
@@ -38,6 +39,7 @@ void memory_video_reset(uint8_t mode, uint8_t page) {
   video_mode = mode;
   active_page = page;
   bell_count = 0;
+  key_cursor_column = 0;
   key_head = 0;
   key_count = 0;
 }
@@ -49,6 +51,7 @@ void memory_video_push_key(uint16_t key) {
 }
 
 uint16_t memory_video_pop_key() {
+  key_cursor_column = cursor_column;
   if (key_count == 0) return PC_KEY_ESC;
   uint16_t key = key_queue[key_head];
   key_head = (key_head + 1) % KEY_QUEUE_SIZE;
@@ -67,6 +70,9 @@ int memory_video_cursor_column() {
 }
 int memory_video_bell_count() {
   return bell_count;
+}
+int memory_video_key_cursor_column() {
+  return key_cursor_column;
 }
 
 size_t memory_video_row_text(int row, char* out) {

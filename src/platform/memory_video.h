@@ -15,12 +15,17 @@ struct VideoCell {
 void memory_video_reset(uint8_t mode = 3, uint8_t page = 0);
 // Queues a key for the test backend; once the queue is empty, every wait gets Esc.
 void memory_video_push_key(uint16_t key);
-// Takes the next queued key, or Esc when none is left.
+// Takes the next queued key, or Esc when none is left, and notes where the cursor stood.
 uint16_t memory_video_pop_key();
+// The cursor column when the last key was taken (tests see where an editor stood).
+int memory_video_key_cursor_column();
 
+// The cell at a screen position (row 0 to 24, column 0 to 79).
 VideoCell memory_video_cell(int row, int column);
+// The grid's cursor, where the next write goes.
 int memory_video_cursor_row();
 int memory_video_cursor_column();
+// How often the bell rang since the reset.
 int memory_video_bell_count();
 // Writes the row's glyphs as UTF-8 into out, trailing blanks trimmed, and a
 // NUL; returns the length. out holds at least VIDEO_COLUMNS * 3 + 1 bytes.

@@ -7,6 +7,7 @@
 #include "platform/headless_video.h"
 #include "platform/memory_video.h"
 #include "platform/signals.h"
+#include "platform/terminal_video.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ VideoBackend backend = VideoBackend::NONE;
 void video_open() {
   if (backend != VideoBackend::NONE) return;
   signals_install();
-  headless_video_start(STDIN_FILENO, STDOUT_FILENO);
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    terminal_video_start();
+  else
+    headless_video_start(STDIN_FILENO, STDOUT_FILENO);
 }
 
 void video_backend_set(VideoBackend chosen) {
@@ -53,11 +57,16 @@ void video_write_char(uint8_t, uint8_t byte, uint8_t attribute, uint16_t count) 
 }
 
 void video_bell() {
-  if (backend == VideoBackend::MEMORY) memory_video_ring_bell();
+  if (backend == VideoBackend::TERMINAL)
+    terminal_video_bell();
+  else if (backend == VideoBackend::MEMORY)
+    memory_video_ring_bell();
 }
 
 uint16_t video_wait_key() {
   switch (backend) {
+    case VideoBackend::TERMINAL:
+      return terminal_video_wait_key();
     case VideoBackend::HEADLESS:
       return headless_video_read_key();
     default:
@@ -65,4 +74,6 @@ uint16_t video_wait_key() {
   }
 }
 
-void video_present() {}
+void video_present() {
+  if (backend == VideoBackend::TERMINAL) terminal_video_present();
+}

@@ -19,13 +19,16 @@ enum class VideoBackend : uint8_t { NONE, MEMORY, HEADLESS, TERMINAL };
 
 // Chooses the backend once per process: the terminal when standard input and
 // standard output are both terminals, headless otherwise. A backend already
-// chosen (a test's memory_video_reset) is kept.
+// chosen (a test's memory_video_reset) is kept. Installs the signal handlers
+// before the terminal is taken over.
 void video_open();
 
 // Makes `backend` the one the services use; called by the backends' start or reset.
 void video_backend_set(VideoBackend backend);
+// The backend in use, NONE before the first choice.
 VideoBackend video_backend();
 
+// The current mode and active page.
 VideoMode video_get_mode();
 // Sets the mode, clears the screen and makes page 0 active.
 void video_set_mode(uint8_t mode);
@@ -37,6 +40,7 @@ void video_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left
                      uint8_t right);
 // Writes `count` copies of the byte and attribute from the cursor on; the cursor stays.
 void video_write_char(uint8_t page, uint8_t byte, uint8_t attribute, uint16_t count);
+// Sounds the bell: the terminal beeps, the test grid counts it, headless runs write nothing.
 void video_bell();
 // Waits for a key, (scan code << 8) | character code; VIDEO_NO_KEY when a
 // signal interrupted the wait. The screen is brought up to date first.

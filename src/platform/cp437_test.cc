@@ -1,0 +1,43 @@
+// The code page 437 table: glyphs of box drawing, control codes and letters, and back.
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct GlyphCase {
+  int byte;
+  const char* utf8;
+};
+
+constexpr GlyphCase kGlyphs[] = {
+    {0x00, " "}, {0x01, "☺"}, {0x07, "•"}, {0x0D, "♪"},      {0x1B, "←"}, {0x1F, "▼"}, {0x20, " "},
+    {0x41, "A"}, {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"},      {0x82, "é"}, {0x9E, "₧"}, {0xB0, "░"},
+    {0xB3, "│"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"},      {0xBF, "┐"}, {0xC0, "└"}, {0xC4, "─"},
+    {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"}, {0xD9, "┘"},      {0xDA, "┌"}, {0xDB, "█"}, {0xE1, "ß"},
+    {0xE6, "µ"}, {0xF8, "°"}, {0xFE, "■"}, {0xFF, "\u00A0"},
+};
+
+TEST(Cp437, GlyphsAsUtf8) {
+  for (const auto& c : kGlyphs) {
+    char out[4];
+    int length = cp437_to_utf8(static_cast<uint8_t>(c.byte), out);
+    EXPECT_EQ(std::string(out, length), c.utf8) << "byte " << c.byte;
+  }
+}
+
+TEST(Cp437, EveryUpperByteComesBackFromItsCharacter) {
+  for (int byte = 0x80; byte < 256; byte++)
+    EXPECT_EQ(cp437_from_unicode(cp437_to_unicode(static_cast<uint8_t>(byte))), byte) << byte;
+}
+
+TEST(Cp437, AsciiIsItselfAndUnknownCharactersHaveNoByte) {
+  EXPECT_EQ(cp437_from_unicode(U'a'), 'a');
+  EXPECT_EQ(cp437_from_unicode(U'\r'), '\r');
+  EXPECT_EQ(cp437_from_unicode(U'€'), -1);
+  EXPECT_EQ(cp437_from_unicode(U'☺'), -1);  // a control code's glyph is not typed as that code
+}
+
+}  // namespace

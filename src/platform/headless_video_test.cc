@@ -1,0 +1,186 @@
+// Headless runs: keys from the bytes of a pipe or a terminal, screens appended as text.
+#include "platform/headless_video.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_video.h"
+#include "platform/pc_keys.h"
+#include "platform/process_end.h"
+#include "platform/video.h"
+
+namespace {
+
+struct Ended {
+  int status;
+};
+
+[[noreturn]] void throw_ended(int status) {
+  throw Ended{status};
+}
+
+// A headless backend reading from a pipe that holds `input` and writing its
+// transcript to a temporary file.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memory_video_reset();
+    transcript = tmpfile();
+    ASSERT_NE(transcript, nullptr);
+  }
+  void TearDown() override {
+    memory_video_reset();
+    if (input >= 0) close(input);
+    fclose(transcript);
+  }
+  void start_with_input(const std::string& bytes) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    input = ends[0];
+    headless_video_start(input, fileno(transcript));
+  }
+  std::string transcript_text() {
+    char text[16384];
+    ssize_t length = pread(fileno(transcript), text, sizeof text, 0);
+    return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+  }
+  FILE* transcript = nullptr;
+  int input = -1;
+};
+
+// Writes text at a screen position through the video services.
+void write_at(int row, int column, const char* text) {
+  for (; *text != '\0'; text++, column++) {
+    video_set_cursor(0, static_cast<uint8_t>(row), static_cast<uint8_t>(column));
+    video_write_char(0, static_cast<uint8_t>(*text), 0x07, 1);
+  }
+}
+
+TEST_F(HeadlessTest, BytesAreKeysAndEndOfInputIsEsc) {
+  const char bytes[] = "a\r\nb\rc\nd\r\r\n\x1b[A\x03\x08\x7f\t\0e";
+  start_with_input(std::string(bytes, sizeof bytes - 1));
+  EXPECT_EQ(video_backend(), VideoBackend::HEADLESS);
+  const std::vector<uint16_t> expected = {
+      'a',          PC_KEY_ENTER, 'b',           PC_KEY_ENTER,     'c',
+      PC_KEY_ENTER, 'd',          PC_KEY_ENTER,  PC_KEY_ENTER,     PC_KEY_ESC,
+      '[',          'A',          PC_KEY_CTRL_C, PC_KEY_BACKSPACE, PC_KEY_BACKSPACE,
+      PC_KEY_TAB,   'e',          PC_KEY_ESC,    PC_KEY_ESC};
+  for (size_t i = 0; i < expected.size(); i++)
+    EXPECT_EQ(video_wait_key(), expected[i]) << "key " << i;
+}
+
+TEST_F(HeadlessTest, ScreenAppendedBeforeWholeScreenReset) {
+  start_with_input("");
+  write_at(0, 0, "first screen");
+  write_at(2, 4, "\xC9\xCD\xBB   ");
+  video_scroll_up(0, 0x07, 0, 0, 24, 79);
+  EXPECT_EQ(transcript_text(), "first screen\n\n    ╔═╗\n\n");
+  video_scroll_up(0, 0x07, 0, 0, 24, 79);  // a blank screen is not appended
+  write_at(5, 0, "window");
+  video_scroll_up(0, 0x07, 5, 0, 5, 79);   // a window is not the whole screen
+  video_scroll_up(1, 0x07, 0, 0, 24, 79);  // nor is a scroll by one line
+  EXPECT_EQ(transcript_text(), "first screen\n\n    ╔═╗\n\n");
+}
+
+TEST_F(HeadlessTest, LastScreenAppendedAtTheEnd) {
+  start_with_input("");
+  write_at(0, 0, "old");
+  video_scroll_up(0, 0x07, 0, 0, 24, 79);
+  write_at(0, 0, "Program terminated by user");
+  process_end_seam_set(throw_ended);
+  int status = 0;
+  try {
+    process_end(1);
+  } catch (const Ended& ended) {
+    status = ended.status;
+  }
+  process_end_seam_set(nullptr);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(transcript_text(), "old\n\nProgram terminated by user\n\n");
+}
+
+TEST_F(HeadlessTest, BellWritesNothing) {
+  start_with_input("");
+  video_bell();
+  EXPECT_EQ(memory_video_bell_count(), 0);
+  EXPECT_EQ(transcript_text(), "");
+}
+
+// A terminal as standard input: raw-ish settings, escape sequences decoded,
+// settings restored at the end.
+class HeadlessTerminalTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    input = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(tcgetattr(input, &original), 0);
+    setenv("ESCDELAY", "20", 1);
+    headless_video_start(input, fileno(transcript));
+    unsetenv("ESCDELAY");
+  }
+  void TearDown() override {
+    HeadlessTest::TearDown();
+    close(master);
+  }
+  void type(const char* bytes) { ASSERT_GT(write(master, bytes, strlen(bytes)), 0); }
+  int master = -1;
+  termios original;
+};
+
+TEST_F(HeadlessTerminalTest, NonCanonicalWithoutEchoUntilTheEnd) {
+  termios settings;
+  ASSERT_EQ(tcgetattr(input, &settings), 0);
+  EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(settings.c_lflag & ISIG, 0u);  // on while no key is awaited
+  process_end_seam_set(throw_ended);
+  EXPECT_THROW(process_end(1), Ended);
+  process_end_seam_set(nullptr);
+  ASSERT_EQ(tcgetattr(input, &settings), 0);
+  EXPECT_EQ(settings.c_lflag, original.c_lflag);
+}
+
+struct SequenceCase {
+  const char* bytes;
+  uint16_t key;
+};
+
+constexpr SequenceCase kSequences[] = {
+    {"\x1b[A", PC_KEY_UP},    {"\x1b[B", PC_KEY_DOWN},     {"\x1b[C", PC_KEY_RIGHT},
+    {"\x1b[D", PC_KEY_LEFT},  {"\x1bOD", PC_KEY_LEFT},     {"\x1b[H", PC_KEY_HOME},
+    {"\x1b[1~", PC_KEY_HOME}, {"\x1bOH", PC_KEY_HOME},     {"\x1b[F", PC_KEY_END},
+    {"\x1b[4~", PC_KEY_END},  {"\x1b[2~", PC_KEY_INSERT},  {"\x1b[3~", PC_KEY_DELETE},
+    {"\x1bOP", PC_KEY_F1},    {"\x1b[[A", PC_KEY_F1},      {"\x1b[15~", 0x3F00},
+    {"\x1b[21~", 0x4400},     {"\x1b[1;5C", PC_KEY_RIGHT}, {"\x1b[3;2~", PC_KEY_DELETE},
+    {"\x1b", PC_KEY_ESC},
+};
+
+TEST_F(HeadlessTerminalTest, EscapeSequencesAreKeys) {
+  for (const auto& c : kSequences) {
+    type(c.bytes);
+    EXPECT_EQ(video_wait_key(), c.key) << c.bytes + 1;
+  }
+}
+
+TEST_F(HeadlessTerminalTest, EscFollowedByAnotherByteIsEscThenThatKey) {
+  type("\x1bq\x1b[99~z");
+  EXPECT_EQ(video_wait_key(), PC_KEY_ESC);
+  EXPECT_EQ(video_wait_key(), 'q');
+  EXPECT_EQ(video_wait_key(), VIDEO_NO_KEY);  // an unknown sequence gives no key
+  EXPECT_EQ(video_wait_key(), 'z');
+}
+
+}  // namespace

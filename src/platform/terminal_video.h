@@ -1,0 +1,18 @@
+// The terminal backend (ncursesw): the memory grid drawn in the terminal's
+// top-left corner in code page 437 glyphs and the 16 PC colours, keys read raw.
+#pragma once
+
+#include <cstdint>
+
+// Takes over the terminal and makes it the backend. A terminal that cannot be
+// used, or has fewer than 80 columns or 24 rows, ends the program with a
+// message on standard error. An exit hook restores the terminal and prints
+// the last screen's first line again on the normal screen.
+void terminal_video_start();
+// Draws the grid into the terminal, sending only the changed cells.
+void terminal_video_present();
+void terminal_video_bell();
+// Presents the screen, then waits for a key with the interrupt key off (Ctrl-C
+// is key 3); VIDEO_NO_KEY when a signal interrupted the wait or the terminal
+// was resized.
+uint16_t terminal_video_wait_key();

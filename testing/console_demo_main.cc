@@ -1,0 +1,34 @@
+// A small console program for trying the screen and the answer-field editor by
+// hand and for the terminal test: a double frame over the whole screen, a single
+// frame inside it, and an answer field edited again and again until Esc or Ctrl-C.
+#include <cstring>
+
+#include "console/ending.h"
+#include "console/format.h"
+#include "console/frames.h"
+#include "console/line_editor.h"
+#include "console/screen.h"
+
+int main() {
+  screen_init();
+  screen_reset();
+  draw_double_frame();  // the whole screen: its last corner is the screen's last cell
+  set_window(2, 5, 10, 60);
+  draw_single_frame();
+  set_window(3, 3, 11, 58);
+  put_centred(0, "Console demo");
+  put_centred(2, "Esc or Ctrl-C ends");
+
+  char answer[21] = "LPT1";
+  for (;;) {
+    set_window(10, 6, 4, 72);
+    con_printf("Answer: ");
+    set_attribute(ATTR_FIELD);
+    int key = edit_field(answer, 20, ALLOW_LETTERS | ALLOW_DIGITS | ALLOW_OTHER | FOLD_UPPER);
+    set_attribute(ATTR_NORMAL);
+    con_printf("%-*s\n", 20, answer);
+    if (key != 13) abort_by_user();
+    con_printf("Last answer: [%s]", answer);
+    put_repeated(' ', 20 - static_cast<int>(strlen(answer)));  // over a longer earlier answer
+  }
+}
