@@ -34,9 +34,7 @@ using DailyTest = DialogTest;
 
 // The bytes of a whole job: the job's reset, then each copy's pages with a form feed after each.
 std::string daily_job(DayNumber first, int days, int copies, int first_hour, int last_hour) {
-  std::string job =
-      "\x1b"
-      "E";
+  std::string job = "\033E";
   for (int copy = 0; copy < copies; copy++)
     for (int k = 0; k < days; k++)
       job += day_page_bytes(static_cast<DayNumber>(first + k), first_hour, last_hour) + "\f";
@@ -78,10 +76,7 @@ TEST_F(DailyTest, ScriptedJobPrintsCollatedCopies) {
   }
 
   std::string job = dir.read("out.prn");
-  EXPECT_EQ(job.substr(0, 4),
-            "\x1b"
-            "E\x1b"
-            "E");
+  EXPECT_EQ(job.substr(0, 4), "\033E\033E");
   EXPECT_EQ(job.back(), '\f');
   EXPECT_EQ(job, daily_job(kMarch1, 5, 2, 8, 18));
   // Each page of a copy is another day.
@@ -249,10 +244,7 @@ TEST_F(DailyTest, MissingYearFileEndsAfterTheResets) {
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.status, 1);
   EXPECT_EQ(ending.message, "ERROR: cannot open/create file 1990.AP");
-  EXPECT_EQ(dir.read("out.prn"),
-            "\x1b"
-            "E\x1b"
-            "E");
+  EXPECT_EQ(dir.read("out.prn"), "\033E\033E");
 }
 
 TEST_F(DailyTest, InterruptEndsTheJobAfterThePage) {
@@ -263,10 +255,7 @@ TEST_F(DailyTest, InterruptEndsTheJobAfterThePage) {
   std::signal(SIGINT, SIG_DFL);
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.message, "Program terminated by user");
-  EXPECT_EQ(dir.read("out.prn"),
-            "\x1b"
-            "E" +
-                day_page_bytes(kMarch1, 8, 18) + "\f");
+  EXPECT_EQ(dir.read("out.prn"), "\033E" + day_page_bytes(kMarch1, 8, 18) + "\f");
 }
 
 TEST_F(DailyTest, PauseWaitsPastKeysWithoutCharacterAndEndsOnEsc) {

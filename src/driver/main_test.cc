@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,26 +26,27 @@ constexpr char kOffice[] =
 
 constexpr DayNumber kMarch1 = 24896;
 
-// The pages of a job without its first reset, each without its form feed; the
-// print stamp, which shows the time of printing, is masked.
-std::vector<std::string> job_pages(const std::string& job) {
-  std::vector<std::string> pages;
-  if (job.rfind("\x1b"
-                "E",
-                0) != 0)
-    return pages;
-  std::string rest = job.substr(2);
-  static const std::regex stamp("Printed [0-9/]+ +[0-9]+:[0-9]+[ap]");
-  for (size_t at; (at = rest.find('\f')) != std::string::npos; rest.erase(0, at + 1))
-    pages.push_back(std::regex_replace(rest.substr(0, at), stamp, "Printed (time)"));
-  if (!rest.empty()) pages.push_back("(unfinished) " + rest);
-  return pages;
+// A page with the date and time of its print stamp ("Printed m/d/yyyy h:mmx") masked.
+std::string masked(std::string page) {
+  const std::string stamp = "Printed ";
+  for (size_t at = page.find(stamp); at != std::string::npos; at = page.find(stamp, at + 1)) {
+    size_t end = page.find('\n', at);
+    if (end == std::string::npos) end = page.size();
+    page.replace(at + stamp.size(), end - at - stamp.size(), "(time)");
+  }
+  return page;
 }
 
-// A page printed in the test itself, its stamp masked like job_pages.
-std::string masked(const std::string& page) {
-  static const std::regex stamp("Printed [0-9/]+ +[0-9]+:[0-9]+[ap]");
-  return std::regex_replace(page, stamp, "Printed (time)");
+// The pages of a job without its first reset, each without its form feed and
+// with its print stamp masked.
+std::vector<std::string> job_pages(const std::string& job) {
+  std::vector<std::string> pages;
+  if (job.rfind("\033E", 0) != 0) return pages;
+  std::string rest = job.substr(2);
+  for (size_t at; (at = rest.find('\f')) != std::string::npos; rest.erase(0, at + 1))
+    pages.push_back(masked(rest.substr(0, at)));
+  if (!rest.empty()) pages.push_back("(unfinished) " + rest);
+  return pages;
 }
 
 // The last non-empty line of a transcript.
@@ -76,10 +76,7 @@ TEST(EndToEnd, ScriptedDailyJobInTwoCopies) {
   EXPECT_EQ(run.error, "");
 
   std::string job = dir.read("out.prn");
-  EXPECT_EQ(job.substr(0, 4),
-            "\x1b"
-            "E\x1b"
-            "E");
+  EXPECT_EQ(job.substr(0, 4), "\033E\033E");
   std::vector<std::string> pages = job_pages(job);
   ASSERT_EQ(pages.size(), 10u);
   EXPECT_EQ(job.back(), '\f');
@@ -136,10 +133,7 @@ TEST(EndToEnd, MissingYearFileLeavesOnlyTheResets) {
   ProgramResult run = run_program(kProgram, {"1", "out.prn", "2", "8", "18", "3/1/1990", "5", "Y"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(last_line(run.output), "ERROR: cannot open/create file 1990.AP");
-  EXPECT_EQ(dir.read("out.prn"),
-            "\x1b"
-            "E\x1b"
-            "E");
+  EXPECT_EQ(dir.read("out.prn"), "\033E\033E");
 }
 
 TEST(EndToEnd, EscInAFieldEndsTheProgram) {

@@ -53,10 +53,7 @@ TEST_F(MonthlyTest, ThreeMonthsInTwoCopies) {
 
   std::string copy = month_page_bytes(11, 1990) + "\f" + month_page_bytes(12, 1990) + "\f" +
                      month_page_bytes(1, 1991) + "\f";
-  EXPECT_EQ(dir.read("out.prn"),
-            "\x1b"
-            "E" +
-                copy + copy);
+  EXPECT_EQ(dir.read("out.prn"), "\033E" + copy + copy);
   EXPECT_NE(month_page_bytes(11, 1990), month_page_bytes(12, 1990));
 }
 
@@ -125,10 +122,7 @@ TEST_F(MonthlyTest, DecemberStepsIntoTheNextYear) {
   push_typed("x");
   Ending ending = run_until_ending([] { monthly_report(); });
   ASSERT_FALSE(ending.ended) << ending.message;
-  std::string job =
-      "\x1b"
-      "E" +
-      month_page_bytes(12, 2099) + "\f";
+  std::string job = "\033E" + month_page_bytes(12, 2099) + "\f";
   for (int month = 1; month <= 12; month++) job += month_page_bytes(month, 2100) + "\f";
   EXPECT_EQ(dir.read("out.prn"), job);
 }

@@ -56,9 +56,7 @@ TEST_F(WeeklyTest, WednesdayWithThreeWeeks) {
   };
   EXPECT_EQ(dialog_lines(), expected);
 
-  std::string job =
-      "\x1b"
-      "E";
+  std::string job = "\033E";
   for (int k = 0; k < 3; k++)
     job += week_page_bytes(static_cast<DayNumber>(kWednesday10January1990 + 7 * k), 7, 20) + "\f";
   EXPECT_EQ(dir.read("out.prn"), job);
