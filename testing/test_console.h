@@ -6,9 +6,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/signals.h"
+
 // A clean console: memory backend in `mode` with `page`, start screen state,
 // no keys queued, no signal pending.
 void test_console_reset(uint8_t mode = 3, uint8_t page = 0);
+// Makes `kind` pending as a real signal does: the handlers are installed, the
+// signal raised, and the default handling put back (the note stays).
+void deliver_signal(PendingSignal kind);
 // Queues keys; once they are used up every key read gets Esc.
 void push_keys(std::initializer_list<uint16_t> keys);
 // Queues one key per byte of text, as typed (CR and LF are Enter).

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "console/format.h"
 #include "console/screen.h"
 #include "platform/process_end.h"
@@ -37,12 +35,7 @@ class EndingTest : public ::testing::Test {
     set_attribute(ATTR_FIELD);
     con_printf("an old screen\nwith text");
   }
-  void TearDown() override {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
-    signals_reset();
-  }
+  void TearDown() override { signals_reset(); }
 };
 
 TEST_F(EndingTest, MessageOnFirstLineOfClearedScreenAndStatusOne) {
@@ -95,21 +88,20 @@ TEST_F(EndingTest, CheckInterruptReturnsWithoutSignal) {
 }
 
 struct SignalCase {
-  int number;
+  PendingSignal kind;
   const char* message;
 };
 
 const SignalCase kSignals[] = {
-    {SIGINT, "Program terminated by user"},
-    {SIGTERM, "Program terminated by signal SIGTERM"},
-    {SIGHUP, "Program terminated by signal SIGHUP"},
+    {PendingSignal::INTERRUPT, "Program terminated by user"},
+    {PendingSignal::TERMINATE, "Program terminated by signal SIGTERM"},
+    {PendingSignal::HANGUP, "Program terminated by signal SIGHUP"},
 };
 
 TEST_F(EndingTest, CheckInterruptEndsWithSignalMessage) {
-  signals_install();
   for (const auto& c : kSignals) {
     signals_reset();
-    std::raise(c.number);
+    deliver_signal(c.kind);
     Ending ending = run_until_ending([] { check_interrupt(); });
     EXPECT_TRUE(ending.ended) << c.message;
     EXPECT_EQ(ending.status, 1) << c.message;

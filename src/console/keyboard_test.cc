@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include "platform/memory_video.h"
-#include "platform/signals.h"
 #include "testing/ending_catcher.h"
 #include "testing/test_console.h"
 
@@ -36,17 +33,13 @@ TEST_F(KeyboardTest, EndOfKeysActsAsEsc) {
 }
 
 TEST_F(KeyboardTest, PendingSignalEndsBeforeAKeyIsTaken) {
-  signals_install();
-  std::raise(SIGINT);
+  deliver_signal(PendingSignal::INTERRUPT);
   push_keys({0x1E61});
   Ending ending = run_until_ending([] { read_key(); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.status, 1);
   EXPECT_EQ(ending.message, "Program terminated by user");
   EXPECT_EQ(memory_video_pop_key(), 0x1E61);
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
   signals_reset();
 }
 
