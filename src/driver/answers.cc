@@ -24,8 +24,8 @@ bool is_blank(char ch) {
 
 void answer_script_init(int argc, const char* const* argv) {
   answer_script.next_word = 1;
-  answer_script.words_left =
-      static_cast<uint16_t>(argc > 1 ? (argc - 1 > 65535 ? 65535 : argc - 1) : 0);
+  int words = argc > 1 ? argc - 1 : 0;
+  answer_script.words_left = static_cast<uint16_t>(words > 65535 ? 65535 : words);
   answer_script.words = argv;
 }
 

@@ -70,7 +70,10 @@ TEST(EndToEnd, ScriptedDailyJobInTwoCopies) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Printing appointments for THURSDAY  MARCH 1, 1990"), std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("Hit any key to continue, ESC to abort"), std::string::npos);
+  // The pause line, from screen column 40 of row 22.
+  EXPECT_NE(
+      run.output.find("\n║" + std::string(39, ' ') + "Hit any key to continue, ESC to abort  ║\n"),
+      std::string::npos);
   // The input ends at the pause, which counts as Esc.
   EXPECT_EQ(last_line(run.output), "Program terminated by user");
   EXPECT_EQ(run.error, "");

@@ -1,0 +1,84 @@
+#include "driver/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "reports/printer_stream.h"
+#include "testing/data_dir.h"
+#include "testing/dialog_test.h"
+#include "testing/ending_catcher.h"
+#include "testing/script_words.h"
+#include "testing/test_console.h"
+
+namespace {
+
+using PrintJobTest = DialogTest;
+
+TEST_F(PrintJobTest, DeviceDefaultsToLpt1AndTypedNamesAreFolded) {
+  push_keys({KEY_ENTER});
+  ask_device();
+  EXPECT_STREQ(device_name, "LPT1");
+  EXPECT_EQ(screen_row(0), "Enter device to send printout: LPT1");
+  push_typed("lpt2\r");
+  ask_device();
+  EXPECT_STREQ(device_name, "LPT2");
+  EXPECT_EQ(screen_row(1), "Enter device to send printout: LPT2");
+  // A command-line answer keeps its case.
+  script_words({"out.prn"});
+  ask_device();
+  EXPECT_STREQ(device_name, "out.prn");
+}
+
+TEST_F(PrintJobTest, DeviceWordMayBeALongPathButNotLongerThan4095Bytes) {
+  std::string path(DEVICE_NAME_SIZE - 1, 'p');
+  script_words({path, path + "p"});
+  ask_device();
+  EXPECT_EQ(std::string(device_name), path);
+  // Too long for any path: no device is named, and the open fails.
+  ask_device();
+  EXPECT_STREQ(device_name, "");
+  Ending ending = run_until_ending([] { open_printer(); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.screen, "Error writing to device\n\n");
+  EXPECT_FALSE(printer_is_open());
+}
+
+TEST_F(PrintJobTest, CopiesFromOneTo999) {
+  script_words({"0", "-1", "1000", "", "7x"});
+  EXPECT_EQ(ask_copies(), 7);
+  EXPECT_EQ(screen_row(0), "Enter number of copies to print: 0");
+  EXPECT_EQ(screen_row(4), "Enter number of copies to print: 7x");
+  script_words({"999"});
+  EXPECT_EQ(ask_copies(), 999);
+}
+
+TEST_F(PrintJobTest, OpenPrinterSendsTheReset) {
+  DataDir dir;
+  script_words({"job.prn"});
+  ask_device();
+  open_printer();
+  EXPECT_TRUE(printer_is_open());
+  printer_close();
+  EXPECT_EQ(dir.read("job.prn"), "\033E");
+}
+
+TEST_F(PrintJobTest, PauseLineIsClearedAndTheScreenStateRestored) {
+  set_window(3, 19, 4, 72);
+  set_cursor(5, 7);
+  ScreenState before = screen_state;
+  push_keys({KEY_DOWN, 'x'});
+  wait_key_or_abort();
+  EXPECT_EQ(0, memcmp(&before, &screen_state, sizeof before));
+  EXPECT_EQ(screen_row(22), "");
+  EXPECT_EQ(screen_attributes(22), std::string(40, '.') + std::string(39, 'P') + ".");
+  push_keys({KEY_ESC});
+  Ending ending = run_until_ending([] { wait_key_or_abort(); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "Program terminated by user");
+}
+
+}  // namespace
