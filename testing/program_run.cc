@@ -2,6 +2,7 @@
 #include "testing/program_run.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -34,8 +35,8 @@ std::string memory_file_bytes(int fd) {
 
 }  // namespace
 
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
-                          const ProgramOptions& options) {
+RunningProgram program_start(const std::string& program, const std::vector<std::string>& words,
+                             const ProgramOptions& options) {
   int input = memory_file("stdin", options.input);
   int output = memory_file("stdout", "");
   int error = memory_file("stderr", "");
@@ -58,12 +59,25 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     _exit(127);
   }
   close(input);
+  return {child, output, error};
+}
+
+void program_interrupt(const RunningProgram& running) {
+  kill(running.pid, SIGINT);
+}
+
+ProgramResult program_wait(const RunningProgram& running) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(running.pid, &status, 0) < 0 && errno == EINTR) {
   }
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = memory_file_bytes(output);
-  result.error = memory_file_bytes(error);
+  result.output = memory_file_bytes(running.output);
+  result.error = memory_file_bytes(running.error);
   return result;
+}
+
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
+                          const ProgramOptions& options) {
+  return program_wait(program_start(program, words, options));
 }

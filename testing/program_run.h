@@ -18,6 +18,20 @@ struct ProgramResult {
   std::string error;   // standard error
 };
 
+// A program started and not yet waited for.
+struct RunningProgram {
+  int pid;
+  int output;  // memory files that receive standard output and error
+  int error;
+};
+
+// Starts `program` with `words`.
+RunningProgram program_start(const std::string& program, const std::vector<std::string>& words,
+                             const ProgramOptions& options = {});
+// Sends SIGINT, as Ctrl-C on its terminal would.
+void program_interrupt(const RunningProgram& running);
+// Waits for the program to end and collects what it wrote.
+ProgramResult program_wait(const RunningProgram& running);
 // Runs `program` with `words` and waits for it to end.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
                           const ProgramOptions& options = {});

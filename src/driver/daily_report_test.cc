@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/keyboard.h"
-#include "platform/signals.h"
 #include "reports/printer_stream.h"
 #include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
@@ -249,10 +247,8 @@ TEST_F(DailyTest, MissingYearFileEndsAfterTheResets) {
 
 TEST_F(DailyTest, InterruptEndsTheJobAfterThePage) {
   DataDir dir(kOffice);
-  signals_install();
-  std::raise(SIGINT);
+  deliver_signal(PendingSignal::INTERRUPT);
   Ending ending = run_job_to("out.prn", 3);
-  std::signal(SIGINT, SIG_DFL);
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.message, "Program terminated by user");
   EXPECT_EQ(dir.read("out.prn"), "\033E" + day_page_bytes(kMarch1, 8, 18) + "\f");

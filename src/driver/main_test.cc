@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "testing/data_dir.h"
 #include "testing/dialog_test.h"
+#include "testing/fifo_device.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -182,6 +183,23 @@ TEST(EndToEnd, RunsWithStandardInputAndOutputClosed) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(job_pages(dir.read("out.prn")).size(), 10u);
+}
+
+TEST(EndToEnd, InterruptWhilePagesAreWrittenEndsTheProgram) {
+  DataDir dir(kOffice);
+  FifoDevice printer("printer.fifo");
+  // 366 days in 20 copies would be some 25 MB.
+  RunningProgram running =
+      program_start(kProgram, {"1", "printer.fifo", "20", "8", "18", "3/1/1990", "366", "Y"});
+  // The first bytes come once the job is under way; the pipe then fills and the program waits.
+  size_t received = printer.read_first();
+  ASSERT_GT(received, 0u);
+  program_interrupt(running);
+  received += printer.read_rest();
+  ProgramResult run = program_wait(running);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+  EXPECT_LT(received, 4u * 1024 * 1024);
 }
 
 TEST(EndToEnd, HelpAndVersion) {

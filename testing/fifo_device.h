@@ -1,0 +1,25 @@
+// A named pipe in the current folder standing in for a slow printer: the
+// program writes to it as its device, and the test reads it step by step.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class FifoDevice {
+ public:
+  // Makes the named pipe.
+  explicit FifoDevice(const std::string& name);
+  // Closes and removes it.
+  ~FifoDevice();
+  FifoDevice(const FifoDevice&) = delete;
+  FifoDevice& operator=(const FifoDevice&) = delete;
+
+  // Waits for a writer to open the pipe and for its first bytes; returns how many came.
+  size_t read_first();
+  // Reads until the writer closes the pipe; returns how many bytes came.
+  size_t read_rest();
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
