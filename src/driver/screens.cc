@@ -13,7 +13,7 @@ constexpr int LOGO_WIDTH = 63;
 using LogoRow = std::array<char, LOGO_WIDTH + 1>;
 
 // Turns a logo row written in UTF-8 with single-line box-drawing characters
-// and blanks into its code page 437 bytes.
+// and blanks into its code page 437 bytes; a malformed row does not compile.
 consteval LogoRow logo_row(const char* utf8) {
   constexpr struct {
     unsigned char last;  // U+2500 + last is the character
