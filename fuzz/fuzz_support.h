@@ -17,6 +17,7 @@
 
 struct FuzzEnded {};
 
+// The final exit of the fuzz build: back to fuzz_run.
 [[noreturn]] inline void fuzz_end_seam(int) {
   throw FuzzEnded{};
 }

@@ -2,4 +2,5 @@
 // operation or an ending leaves none behind.
 #pragma once
 
+// The number of descriptors open in this process right now.
 int open_descriptor_count();

@@ -25,6 +25,7 @@ struct DayFacts {
   int week_from_end;    // -1 for the last seven days
 };
 
+// The values of day n that the rules compare with.
 DayFacts day_facts(DayNumber n) {
   DayFacts facts;
   day_to_date(facts.month, facts.day, facts.year, n);

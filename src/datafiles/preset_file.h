@@ -22,4 +22,5 @@ bool preset_rule_matches(const PresetRule& rule, DayNumber day);
 void open_preset_file();
 // Appends every preset whose rule matches the day to the day list.
 void add_presets(DayNumber day);
+// Closes the preset file if one is open; afterwards there are no presets.
 void close_preset_file();

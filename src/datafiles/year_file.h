@@ -28,4 +28,5 @@ bool year_file_is_open();
 int read_record(uint8_t* buffer, uint16_t n);
 // The header word at index position p (0 for a position outside the header).
 uint16_t year_day_index(unsigned position);
+// Closes the open year file, if any.
 void close_year_file();

@@ -13,6 +13,7 @@
 #include "datafiles/notes_file.h"
 #include "datafiles/preset_file.h"
 #include "platform/memory_video.h"
+#include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
@@ -157,13 +158,42 @@ TEST_F(YearFileTest, TheFileMayBeOpenForWritingElsewhere) {
   EXPECT_EQ(day_list.count, 1);
 }
 
-// Reads every file of the demo as the pages would, then checks that no byte
-// and no modification time changed.
-TEST_F(YearFileTest, ReadingNeverChangesADataFile) {
+// The demo's description.
+std::string demo_description() {
   std::ifstream demo(ZYL_SOURCE_DIR "/examples/demo/office.txt");
   std::stringstream text;
   text << demo.rdbuf();
-  DataDir dir(text.str());
+  return text.str();
+}
+
+// Reads every day of the year from the files of the current folder as the pages do.
+void read_year_as_the_pages_do(uint16_t year) {
+  open_year_file(year);
+  open_preset_file();
+  for (DayNumber day = date_to_day(1, 1, year); day <= date_to_day(12, 31, year); day++) {
+    day_list.count = 0;
+    load_day(day);
+    add_presets(day);
+    for (int i = 0; i < day_list.count; i++)
+      if (day_list.entries[i].notes_block != 0)
+        read_notes_block(day_list.entries[i].notes_block, year);
+  }
+  close_preset_file();
+  close_year_file();
+}
+
+TEST_F(YearFileTest, ReadingAllocatesNothing) {
+  DataDir dir(demo_description());
+  std::filesystem::rename("1990.AP", "1990.ap");  // the name scan as well
+  AllocScope scope;
+  read_year_as_the_pages_do(1990);
+  EXPECT_EQ(scope.count(), 0);
+}
+
+// Reads every file of the demo as the pages would, then checks that no byte
+// and no modification time changed.
+TEST_F(YearFileTest, ReadingNeverChangesADataFile) {
+  DataDir dir(demo_description());
   struct Before {
     std::string name, bytes;
     std::filesystem::file_time_type mtime;
@@ -174,20 +204,7 @@ TEST_F(YearFileTest, ReadingNeverChangesADataFile) {
                       entry.last_write_time()});
   ASSERT_GE(before.size(), 5u);
 
-  for (uint16_t year : {1990, 1991}) {
-    open_year_file(year);
-    open_preset_file();
-    for (DayNumber day = date_to_day(1, 1, year); day <= date_to_day(12, 31, year); day++) {
-      day_list.count = 0;
-      load_day(day);
-      add_presets(day);
-      for (int i = 0; i < day_list.count; i++)
-        if (day_list.entries[i].notes_block != 0)
-          read_notes_block(day_list.entries[i].notes_block, year);
-    }
-    close_preset_file();
-    close_year_file();
-  }
+  for (uint16_t year : {1990, 1991}) read_year_as_the_pages_do(year);
   for (const Before& file : before) {
     EXPECT_EQ(dir.read(file.name), file.bytes) << file.name;
     EXPECT_EQ(std::filesystem::last_write_time(dir.path() + "/" + file.name), file.mtime)

@@ -18,4 +18,5 @@ int shared_file_open(const char* name);
 // write lock on, as DOS file sharing refuses such a read.
 int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset);
 
+// Closes a handle that shared_file_open gave.
 void shared_file_close(int handle);

@@ -87,6 +87,7 @@ constexpr Field RECORD_FIELDS[] = {
     {"end_hour", APPT_END_HOUR_AT, 1},       {"text", APPT_TEXT_AT, 0},
 };
 
+// Stops the build with an error that names the line.
 [[noreturn]] void fail(int line, const std::string& what) {
   throw BuildError{"line " + std::to_string(line) + ": " + what};
 }
@@ -162,6 +163,7 @@ std::string parse_quoted(int line, std::string_view rest) {
   return parse_text(line, rest.substr(1, rest.size() - 2), 65536, "the text");
 }
 
+// appt DATE START END [TEXT]
 void parse_appt(int line, std::string_view rest, Description& desc) {
   Appt appt{};
   appt.line = line;
@@ -182,6 +184,7 @@ void parse_appt(int line, std::string_view rest, Description& desc) {
   desc.appts.push_back(appt);
 }
 
+// preset [FIELD=VALUE]... START END [TEXT]
 void parse_preset(int line, std::string_view rest, Description& desc) {
   Preset preset;
   std::string_view word = next_word(rest);
@@ -233,6 +236,7 @@ std::string field_bytes(int line, const Field& field, std::string_view rest) {
   return bytes;
 }
 
+// patch FILE (OFFSET KIND VALUE | header FIELD VALUE | index P VALUE | record N FIELD VALUE)
 void parse_patch(int line, std::string_view rest, Description& desc) {
   Edit edit{};
   edit.line = line;
@@ -250,7 +254,8 @@ void parse_patch(int line, std::string_view rest, Description& desc) {
   } else if (where == "index" || where == "record") {
     if (kind != FileKind::kYear) fail(line, "only a year file has an index and records");
     if (where == "index") {
-      long p = parse_number(line, next_word(rest), 0, (YEAR_HEADER_SIZE - 16) / 2, "position");
+      long p = parse_number(line, next_word(rest), 0,
+                            (YEAR_HEADER_SIZE - YEAR_HEADER_DAY_INDEX_AT) / 2 - 1, "position");
       edit.offset = static_cast<uint32_t>(YEAR_HEADER_DAY_INDEX_AT + 2 * p);
       edit.bytes = field_bytes(line, Field{"index", 0, 2}, rest);
     } else {

@@ -80,6 +80,7 @@ std::string notes_path_of(const std::string& path) {
   return path + (path.back() == 'p' ? "n" : "N");
 }
 
+// Appointments in date and chain order, each with the notes of its block.
 void dump_year_file(const std::string& path, const Bytes& file, std::string& out) {
   if (file.size() < YEAR_HEADER_SIZE) {
     out += format("# only %zu of the 1024 header bytes\n", file.size());
@@ -142,6 +143,7 @@ void dump_year_file(const std::string& path, const Bytes& file, std::string& out
   if (!any) out += format("year %d\n", year);
 }
 
+// Every block that holds a line, under a "# block N" comment.
 void dump_notes_file(const Bytes& file, std::string& out) {
   if (file.size() < NOTES_HEADER_SIZE) {
     out += format("# only %zu of the 512 header bytes\n", file.size());
@@ -160,6 +162,7 @@ std::string rule_field(const char* name, int value) {
   return value == 0 ? "" : format(" %s=%d", name, value);
 }
 
+// The presets in file order, or "presets" for a file without any.
 void dump_preset_file(const Bytes& file, std::string& out) {
   if (file.size() < PRESET_HEADER_READ_SIZE) {
     out += format("# only %zu of the 6 header bytes\n", file.size());

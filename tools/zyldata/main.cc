@@ -10,6 +10,7 @@
 
 namespace {
 
+// Prints how to call the tool; gives the status for a wrong call.
 int usage() {
   std::fprintf(stderr,
                "usage: zyldata build DESC DIR [--year YYYY]\n"
