@@ -10,14 +10,6 @@
 #include "platform/process_end.h"
 #include "platform/signals.h"
 
-void fatal_error(const char* message) {
-  if (!process_ending()) {
-    screen_reset();
-    con_printf("%s\n", message);
-  }
-  process_end(1);
-}
-
 void fatal_printf(const char* format, ...) {
   if (!process_ending()) {
     screen_reset();
@@ -27,6 +19,10 @@ void fatal_printf(const char* format, ...) {
     va_end(args);
   }
   process_end(1);
+}
+
+void fatal_error(const char* message) {
+  fatal_printf("%s\n", message);
 }
 
 void abort_by_user() {
