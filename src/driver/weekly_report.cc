@@ -1,10 +1,10 @@
 // The Weekly dialog: hours, a day of the first week and number of weeks, then a page per week.
 #include "driver/weekly_report.h"
 
-#include "calendar/names.h"
 #include "console/format.h"
 #include "driver/question.h"
 #include "driver/report_dialog.h"
+#include "reports/weekly_page.h"
 
 void weekly_report() {
   ReportJob job = {};
@@ -19,12 +19,8 @@ void weekly_report() {
                          weeks_left < 366 ? weeks_left : 366);
   if (!report_confirm()) return;
 
-  int first_month, first_day, first_year, last_month, last_day, last_year;
-  day_to_date(first_month, first_day, first_year, sunday);
-  day_to_date(last_month, last_day, last_year, static_cast<DayNumber>(sunday + 6));
-  char title[48];
-  buf_printf(title, "Week of %s %d/%d/%d - %s %d/%d/%d", WEEKDAY_SHORT[0], first_month, first_day,
-             first_year, WEEKDAY_SHORT[6], last_month, last_day, last_year);
+  char title[64];
+  format_week_title(title, sunday);
   con_printf("Printing appointments for %s\n", title);
   report_print(job);
 }

@@ -56,14 +56,21 @@ void switch_year_file(int year) {
 
 }  // namespace
 
-void print_week_page(DayNumber day, int first_hour, int last_hour) {
+void format_week_title(char (&title)[64], DayNumber day) {
   DayNumber sunday = static_cast<DayNumber>(day / 7 * 7);
   int first_month, first_day, first_year, end_month, end_day, end_year;
   day_to_date(first_month, first_day, first_year, sunday);
   day_to_date(end_month, end_day, end_year, static_cast<DayNumber>(sunday + 6));
-  char title[64];
   buf_printf(title, "Week of %s %d/%d/%d - %s %d/%d/%d", WEEKDAY_SHORT[0], first_month, first_day,
              first_year, WEEKDAY_SHORT[6], end_month, end_day, end_year);
+}
+
+void print_week_page(DayNumber day, int first_hour, int last_hour) {
+  DayNumber sunday = static_cast<DayNumber>(day / 7 * 7);
+  int first_month, first_day, first_year;
+  day_to_date(first_month, first_day, first_year, sunday);
+  char title[64];
+  format_week_title(title, sunday);
 
   pcl_reset();
   printer_printf("%s", PCL_LANDSCAPE);

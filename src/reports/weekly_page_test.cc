@@ -69,6 +69,27 @@ void expect_grid(const PclDocument& doc, int bottom) {
   }
 }
 
+struct WeekTitleCase {
+  int month, day, year;
+  const char* title;
+};
+
+constexpr WeekTitleCase kWeekTitles[] = {
+    {3, 4, 1990, "Week of SUN 3/4/1990 - SAT 3/10/1990"},
+    {3, 10, 1990, "Week of SUN 3/4/1990 - SAT 3/10/1990"},
+    {1, 5, 1991, "Week of SUN 12/30/1990 - SAT 1/5/1991"},
+    {10, 12, 2011, "Week of SUN 10/9/2011 - SAT 10/15/2011"},
+    {12, 31, 2100, "Week of SUN 12/26/2100 - SAT 1/1/2101"},
+};
+
+TEST(WeekTitle, NamesTheSundayAndSaturdayOfTheWeek) {
+  for (const auto& c : kWeekTitles) {
+    char title[64];
+    format_week_title(title, date_to_day(c.month, c.day, c.year));
+    EXPECT_STREQ(title, c.title) << c.month << '/' << c.day << '/' << c.year;
+  }
+}
+
 TEST_F(WeeklyPage, WorkedExample) {
   DataDir data(
       "appt 3/7/1990 9:30 10:00 Dentist\n"
