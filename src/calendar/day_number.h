@@ -11,6 +11,8 @@ using DayNumber = uint16_t;
 constexpr DayNumber DAY_INVALID = 0xFFFF;
 constexpr int CALENDAR_FIRST_YEAR = 1922;
 constexpr int CALENDAR_LAST_YEAR = 2100;
+// The day number of 31 December 2100, the calendar's last day.
+constexpr DayNumber CALENDAR_LAST_DAY = 65378;
 
 // 1 January of 1922 + i for i = 0 to 179; entry 180 is the end mark 65535.
 extern const std::array<uint16_t, 181> year_start_table;

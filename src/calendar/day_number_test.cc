@@ -38,6 +38,10 @@ TEST(DateToDay, KnownDaysAndRefusals) {
         << c.month << '/' << c.day << '/' << c.year;
 }
 
+TEST(DateToDay, LastDayIsTheCalendarsLast) {
+  EXPECT_EQ(CALENDAR_LAST_DAY, date_to_day(12, 31, CALENDAR_LAST_YEAR));
+}
+
 struct DayCase {
   DayNumber n;
   int month, day, year;

@@ -1,6 +1,7 @@
 // The Daily dialog: hours, first day and number of days, then a page per day.
 #include "driver/daily_report.h"
 
+#include "calendar/day_number.h"
 #include "calendar/names.h"
 #include "console/format.h"
 #include "driver/question.h"

@@ -6,9 +6,6 @@
 
 #include "calendar/day_number.h"
 
-// The last day a report may print: 31 December 2100.
-constexpr DayNumber CALENDAR_LAST_DAY = 65378;
-
 enum class ReportKind : uint8_t { DAILY, WEEKLY, MONTHLY };
 
 // One confirmed report: which pages, from where, how many, in how many copies.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/day_number.h"
 #include "console/keyboard.h"
 #include "driver/answers.h"
 #include "driver/menu.h"
@@ -19,10 +18,6 @@
 namespace {
 
 using ReportDialogTest = DialogTest;
-
-TEST(ReportDialog, LastDayIsTheCalendarsLast) {
-  EXPECT_EQ(CALENDAR_LAST_DAY, date_to_day(12, 31, 2100));
-}
 
 TEST_F(ReportDialogTest, SemicolonWordsKeepDefaultsOnOneLineThatWraps) {
   script_words({"2", ";", ";", "8"});

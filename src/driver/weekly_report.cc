@@ -1,6 +1,7 @@
 // The Weekly dialog: hours, a day of the first week and number of weeks, then a page per week.
 #include "driver/weekly_report.h"
 
+#include "calendar/day_number.h"
 #include "console/format.h"
 #include "driver/question.h"
 #include "driver/report_dialog.h"
