@@ -11,7 +11,7 @@
 #include "reports/printer_stream.h"
 #include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
-#include "testing/dialog_test.h"
+#include "testing/dialog_fixture.h"
 #include "testing/ending_catcher.h"
 #include "testing/script_words.h"
 #include "testing/test_console.h"

@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "testing/data_dir.h"
-#include "testing/dialog_test.h"
+#include "testing/dialog_fixture.h"
 #include "testing/fifo_device.h"
 #include "testing/program_run.h"
 

@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "driver/answers.h"
-#include "testing/dialog_test.h"
+#include "testing/dialog_fixture.h"
 #include "testing/ending_catcher.h"
 #include "testing/script_words.h"
 #include "testing/test_console.h"

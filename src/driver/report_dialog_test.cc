@@ -10,7 +10,7 @@
 #include "driver/menu.h"
 #include "driver/print_job.h"
 #include "reports/printer_stream.h"
-#include "testing/dialog_test.h"
+#include "testing/dialog_fixture.h"
 #include "testing/ending_catcher.h"
 #include "testing/script_words.h"
 #include "testing/test_console.h"

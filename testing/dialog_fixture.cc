@@ -1,5 +1,5 @@
 // Start and end of a dialog test, and single pages printed apart for comparison.
-#include "testing/dialog_test.h"
+#include "testing/dialog_fixture.h"
 
 #include "driver/answers.h"
 #include "driver/print_job.h"
