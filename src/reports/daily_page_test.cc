@@ -8,30 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/day_list.h"
 #include "datafiles/year_file.h"
-#include "platform/clock.h"
 #include "testing/data_dir.h"
 #include "testing/ending_catcher.h"
+#include "testing/page_fixture.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
-#include "testing/test_console.h"
 
 namespace {
 
-constexpr ClockReading kPrintTime = {1991, 3, 7, 14, 5};
 const char kPlanningHeading[] =
     "     TODAY'S PRIORITIES              TO CALL                   TO DO";
 
-class DailyPage : public ::testing::Test {
+class DailyPage : public PageTest {
  protected:
-  void SetUp() override {
-    test_console_reset();
-    day_list_reset();
-    clock_fix_for_test(&kPrintTime);
-  }
-  void TearDown() override { clock_fix_for_test(nullptr); }
-
   // Prints the page of a day and reads it back.
   static PclDocument print(int month, int day, int year, int first_hour, int last_hour) {
     PrinterCapture capture;

@@ -6,26 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/day_list.h"
-#include "platform/clock.h"
 #include "testing/data_dir.h"
+#include "testing/page_fixture.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
-#include "testing/test_console.h"
 
 namespace {
 
-constexpr ClockReading kPrintTime = {1991, 3, 7, 14, 5};
-
-class MonthlyPage : public ::testing::Test {
+class MonthlyPage : public PageTest {
  protected:
-  void SetUp() override {
-    test_console_reset();
-    day_list_reset();
-    clock_fix_for_test(&kPrintTime);
-  }
-  void TearDown() override { clock_fix_for_test(nullptr); }
-
   static PclDocument print(int month, int year) {
     PrinterCapture capture;
     print_month_page(month, year);

@@ -1,23 +1,19 @@
 // The three pages print with the heap untouched.
 #include <gtest/gtest.h>
 
-#include "datafiles/day_list.h"
-#include "platform/clock.h"
 #include "reports/daily_page.h"
 #include "reports/monthly_page.h"
 #include "reports/weekly_page.h"
 #include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
+#include "testing/page_fixture.h"
 #include "testing/printer_capture.h"
-#include "testing/test_console.h"
 
 namespace {
 
-TEST(PageAllocation, PagesAllocateNothing) {
-  test_console_reset();
-  day_list_reset();
-  ClockReading print_time = {1991, 3, 7, 14, 5};
-  clock_fix_for_test(&print_time);
+using PageAllocation = PageTest;
+
+TEST_F(PageAllocation, PagesAllocateNothing) {
   DataDir data(
       "appt 12/31/1990 9:30 10:00 Dentist\n"
       "  note Bring the insurance card\n"
@@ -42,11 +38,10 @@ TEST(PageAllocation, PagesAllocateNothing) {
   EXPECT_EQ(after_weekly, after_daily);
   EXPECT_EQ(after_monthly, after_weekly);
   EXPECT_NE(capture.finish().find("Bring the insurance card"), std::string::npos);
-  clock_fix_for_test(nullptr);
 }
 
 // The counter itself sees an allocation, so that a zero above means something.
-TEST(PageAllocation, CounterSeesAllocations) {
+TEST_F(PageAllocation, CounterSeesAllocations) {
   AllocScope scope;
   std::string grown(1000, 'x');
   EXPECT_GE(scope.count(), 1);

@@ -7,28 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/day_list.h"
 #include "datafiles/year_file.h"
-#include "platform/clock.h"
 #include "testing/data_dir.h"
 #include "testing/ending_catcher.h"
+#include "testing/page_fixture.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
-#include "testing/test_console.h"
 
 namespace {
 
-constexpr ClockReading kPrintTime = {1991, 3, 7, 14, 5};
-
-class WeeklyPage : public ::testing::Test {
+class WeeklyPage : public PageTest {
  protected:
-  void SetUp() override {
-    test_console_reset();
-    day_list_reset();
-    clock_fix_for_test(&kPrintTime);
-  }
-  void TearDown() override { clock_fix_for_test(nullptr); }
-
   // The bytes of the page of the week that holds the day.
   static std::string print_bytes(int month, int day, int year, int first_hour, int last_hour) {
     PrinterCapture capture;
