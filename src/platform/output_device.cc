@@ -2,7 +2,6 @@
 // paths matched without regard to case, never one of the scheduler's files.
 #include "platform/output_device.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -16,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/name_lookup.h"
 
 namespace {
 
@@ -35,84 +35,24 @@ constexpr DosDevice DOS_DEVICES[] = {
     {"COM3", DeviceKind::SERIAL, 3},  {"COM4", DeviceKind::SERIAL, 4},
 };
 
-// ASCII letters folded to upper case; every other byte as it is.
-char ascii_upper(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
-}
-
-// True when the first `length` bytes of a and b agree without regard to ASCII case.
-bool equal_nocase(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; i++)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
-}
-
 // The DOS device the whole answer names, with or without a trailing colon, or nullptr.
 const DosDevice* dos_device_find(const char* answer) {
   size_t length = strlen(answer);
   if (length > 0 && answer[length - 1] == ':') length--;
   for (const DosDevice& device : DOS_DEVICES)
-    if (strlen(device.name) == length && equal_nocase(answer, device.name, length)) return &device;
+    if (strlen(device.name) == length && name_equal_nocase(answer, device.name, length))
+      return &device;
   return nullptr;
-}
-
-// One directory read at a time with getdents64 into a static buffer, so that
-// no scan allocates.
-struct DirectoryScan {
-  int fd;
-  ssize_t length;
-  ssize_t position;
-};
-alignas(8) char scan_buffer[16384];
-
-// Starts reading the entries of `directory`; false when it cannot be opened.
-bool scan_open(DirectoryScan* scan, const char* directory) {
-  scan->fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  scan->length = 0;
-  scan->position = 0;
-  return scan->fd >= 0;
-}
-
-// The next entry's name, or nullptr after the last.
-const char* scan_next(DirectoryScan* scan) {
-  if (scan->position >= scan->length) {
-    scan->length = getdents64(scan->fd, scan_buffer, sizeof scan_buffer);
-    scan->position = 0;
-    if (scan->length <= 0) return nullptr;
-  }
-  const auto* entry = reinterpret_cast<const struct dirent64*>(scan_buffer + scan->position);
-  scan->position += entry->d_reclen;
-  return entry->d_name;
-}
-
-void scan_close(DirectoryScan* scan) {
-  close(scan->fd);
-}
-
-// Finds the entry of `directory` whose name equals name[0 .. length - 1]
-// without regard to case; the byte-wise smallest when several do. Copies it
-// into match (NAME_MAX + 1 bytes).
-bool find_nocase(const char* directory, const char* name, size_t length, char* match) {
-  DirectoryScan scan;
-  if (length > NAME_MAX || !scan_open(&scan, directory)) return false;
-  bool found = false;
-  while (const char* entry = scan_next(&scan)) {
-    if (strlen(entry) != length || !equal_nocase(entry, name, length)) continue;
-    if (!found || strcmp(entry, match) < 0) memcpy(match, entry, length + 1);
-    found = true;
-  }
-  scan_close(&scan);
-  return found;
 }
 
 // True for the names of the scheduler's files: NNNN.AP, NNNN.APN, PRESET.AP, in any case.
 bool is_scheduler_name(const char* name) {
   size_t length = strlen(name);
-  if (length == 9 && equal_nocase(name, "PRESET.AP", 9)) return true;
+  if (length == 9 && name_equal_nocase(name, "PRESET.AP", 9)) return true;
   if (length != 7 && length != 8) return false;
   for (int i = 0; i < 4; i++)
     if (name[i] < '0' || name[i] > '9') return false;
-  return equal_nocase(name + 4, ".APN", length - 4);
+  return name_equal_nocase(name + 4, ".APN", length - 4);
 }
 
 // The last component of a path.
@@ -130,16 +70,16 @@ bool is_scheduler_file(const char* path) {
   static char real[PATH_MAX];
   if (realpath(path, real) != nullptr && is_scheduler_name(base_name(real))) return true;
 
-  DirectoryScan scan;
-  if (!scan_open(&scan, ".")) return false;
+  FolderScan scan;
+  if (!folder_scan_open(&scan, ".")) return false;
   bool same = false;
-  while (const char* entry = scan_next(&scan)) {
+  while (const char* entry = folder_scan_next(&scan)) {
     struct stat data;
     if (is_scheduler_name(entry) && fstatat(scan.fd, entry, &data, 0) == 0 &&
         data.st_dev == target.st_dev && data.st_ino == target.st_ino)
       same = true;
   }
-  scan_close(&scan);
+  folder_scan_close(&scan);
   return same;
 }
 
@@ -220,9 +160,9 @@ bool resolve_nocase(const char* path, char* out, size_t size) {
 
     struct stat entry;
     if (lstat(out, &entry) != 0 && errno == ENOENT) {
-      char match[NAME_MAX + 1];
+      char match[NAME_LOOKUP_MAX + 1];
       out[length] = '\0';
-      bool found = find_nocase(length == 0 ? "." : out, p, part, match);
+      bool found = name_lookup(length == 0 ? "." : out, p, part, match);
       memcpy(out + length, found ? match : p, part);
       out[length + part] = '\0';
     }

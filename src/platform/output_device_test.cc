@@ -124,15 +124,6 @@ TEST(OutputDevice, ExistingComponentsMatchWithoutRegardToCase) {
   EXPECT_EQ(output_device_open("NOWHERE/OUT.PRN"), -1);
 }
 
-TEST(OutputDevice, SeveralMatchesTakeTheBytewiseSmallest) {
-  DataDir dir;
-  ASSERT_TRUE(write_and_close(open("out.Prn", O_WRONLY | O_CREAT, 0666), ""));
-  ASSERT_TRUE(write_and_close(open("Out.prn", O_WRONLY | O_CREAT, 0666), ""));
-  EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN"), "job"));
-  EXPECT_EQ(dir.read("Out.prn"), "job");
-  EXPECT_EQ(dir.read("out.Prn"), "");
-}
-
 TEST(OutputDevice, CodePage437BytesBecomeUtf8) {
   DataDir dir;
   // 0x82 is e acute and 0x84 a diaeresis in code page 437.

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "testing/data_dir.h"
 #include "testing/locked_region.h"
@@ -36,25 +34,17 @@ TEST(SharedFile, TheExactNameComesFirst) {
   write_file("1990.AP", "exact");
   write_file("1990.Ap", "mixed");
   EXPECT_EQ(open_and_read("1990.AP"), "exact");
+  // Also where a name that differs in case alone sorts before it.
+  EXPECT_EQ(open_and_read("1990.ap"), "lower");
+  EXPECT_EQ(open_and_read("1990.Ap"), "mixed");
 }
 
-TEST(SharedFile, OfSeveralCaseMatchesTheBytewiseSmallestIsOpened) {
-  // Byte-wise, 'A' (0x41) sorts before 'a' (0x61). Several sets of names, so
-  // that the directory's own order cannot make a wrong choice pass.
-  const std::vector<std::vector<std::string>> kNameSets = {
-      {"PRESEt.ap", "Preset.AP", "preset.ap"},
-      {"pReset.ap", "PRESET.aP", "preseT.AP", "PResET.AP"},
-      {"presET.AP", "PreseT.ap", "PRESET.Ap"},
-      {"PRESet.ap", "preSET.AP", "PRESEt.AP", "prESET.ap", "PrEsEt.Ap"},
-  };
-  for (std::vector<std::string> names : kNameSets) {
-    DataDir dir;
-    for (const std::string& name : names) write_file(name, name);
-    write_file("PRESET.APN", "another name");
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(open_and_read("PRESET.AP"), names.front());
-    EXPECT_EQ(open_and_read(names.back().c_str()), names.back());  // an exact name as it is
-  }
+TEST(SharedFile, WithoutTheExactNameACaseMatchIsOpened) {
+  // Which of several matches is taken is name_lookup's and tested there.
+  DataDir dir;
+  write_file("preset.ap", "lower");
+  EXPECT_EQ(open_and_read("PRESET.AP"), "lower");
+  EXPECT_EQ(open_and_read("Preset.Ap"), "lower");
 }
 
 TEST(SharedFile, NotFoundIsToldFromOtherFailures) {
