@@ -1,0 +1,191 @@
+// The program end to end on a real terminal: the built zylreport in a detached
+// tmux, run on the demo office's data placed in this year, every question
+// answered with Enter, the job printed on LPT1 and Esc typed at the pause.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calendar/day_number.h"
+#include "calendar/names.h"
+#include "console/format.h"
+#include "platform/clock.h"
+#include "testing/data_dir.h"
+#include "testing/pcl_reader.h"
+#include "testing/tmux_session.h"
+
+namespace {
+
+const std::string kProgram = ZYL_BINARY_DIR "/zylreport";
+
+// The bytes of a file of the source tree.
+std::string source_file(const std::string& name) {
+  std::ifstream in(std::string(ZYL_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A date as the first-day question shows it ("3/7/1990").
+std::string date_text(const ClockReading& date) {
+  char text[16];
+  buf_printf(text, "%d/%d/%d", date.month, date.day, date.year);
+  return text;
+}
+
+// The heading of the Daily page of a date ("WEDNESDAY  MARCH 7, 1990").
+std::string daily_heading(const ClockReading& date) {
+  char text[60];
+  DayNumber day = date_to_day(date.month, date.day, date.year);
+  buf_printf(text, "%s  %s %d, %d", WEEKDAY_CAPITAL[day_weekday(day)],
+             MONTH_CAPITAL[date.month - 1], date.day, date.year);
+  return text;
+}
+
+// Row `row` of a capture ("" when the capture is shorter).
+std::string row_of(const std::string& screen, int row) {
+  std::vector<std::string> rows = screen_lines(screen);
+  return row < static_cast<int>(rows.size()) ? rows[row] : "";
+}
+
+// An 80-column screen row as a capture shows it: blanks with each text (UTF-8)
+// from its column, trailing blanks dropped.
+std::string screen_row(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::vector<std::string> cells(80, " ");
+  for (const auto& [column, text] : pieces) {
+    int cell = column;
+    for (size_t at = 0; at < text.size(); cell++) {
+      size_t length = 1;
+      while (at + length < text.size() && (text[at + length] & 0xC0) == 0x80) length++;
+      cells.at(cell) = text.substr(at, length);
+      at += length;
+    }
+  }
+  std::string row;
+  for (const std::string& cell : cells) row += cell;
+  return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+// A row inside the version screen's double frame.
+std::string framed(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::vector<std::pair<int, std::string>> all = {{0, "║"}, {79, "║"}};
+  all.insert(all.end(), pieces.begin(), pieces.end());
+  return screen_row(all);
+}
+
+// `glyph` n times.
+std::string repeat(const char* glyph, int n) {
+  std::string text;
+  for (int i = 0; i < n; i++) text += glyph;
+  return text;
+}
+
+// A predicate: the pane shows `text`.
+std::function<bool(const std::string&)> shows(const std::string& text) {
+  return [text](const std::string& screen) { return screen.find(text) != std::string::npos; };
+}
+
+TEST(TerminalRun, DailyReportOfTodayWithEveryDefaultThenEscAtThePause) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ClockReading before = clock_read();
+  // The office's presets, and its appointments moved into this year (and into
+  // the next, should the year end while the test runs).
+  std::string office = source_file("examples/demo/office.txt");
+  ASSERT_FALSE(office.empty());
+  DataDir dir(office);
+  dir.add(office, before.year);
+  dir.add(office, before.year + 1);
+  TmuxOptions options;
+  options.folder = dir.path();
+  options.environment = {"ZYLREPORT_LPT1=" + dir.path() + "/lpt1.prn"};
+  TmuxSession run({kProgram}, options);
+  std::string screen;
+
+  // The version screen and the menu box, waiting in the "Selection: " field.
+  ASSERT_TRUE(run.wait_for(
+      [](const std::string& screen) {
+        return double_frame_shown(screen, 0, 24) &&
+               screen.find("Selection: 1") != std::string::npos;
+      },
+      &screen))
+      << screen;
+  EXPECT_EQ(row_of(screen, 6), framed({{34, "Version 5.00"}})) << screen;
+  EXPECT_EQ(row_of(screen, 8), framed({{24, "Appointment Files Report Program"}})) << screen;
+  EXPECT_EQ(row_of(screen, 15), framed({{8, "┌" + repeat("─", 62) + "┐"}})) << screen;
+  EXPECT_EQ(row_of(screen, 17), framed({{8, "│"}, {20, "(1) Daily calendar"}, {71, "│"}}))
+      << screen;
+  EXPECT_EQ(row_of(screen, 20), framed({{8, "│"}, {12, "Selection: 1"}, {71, "│"}})) << screen;
+  EXPECT_EQ(row_of(screen, 21), framed({{8, "└" + repeat("─", 62) + "┘"}})) << screen;
+  EXPECT_EQ(row_of(screen, 24), "") << screen;
+  std::string colours = run.capture(true);
+  Colours field = colours_after(colours, "Selection: ");
+  EXPECT_EQ(field.background, 44) << colours;  // blue
+  EXPECT_TRUE(bright_white(field)) << colours;
+  EXPECT_NE(colours_at(colours, "Selection: ").background, 44) << colours;
+
+  // Enter at every question, each shown first with its default.
+  const std::string first_day = "Enter first day to report: ";
+  for (const char* question :
+       {"Selection: 1", "Enter device to send printout: LPT1", "Enter number of copies to print: 1",
+        "Enter starting hour (0-23): 7", "Enter ending hour (0-23): 20"}) {
+    ASSERT_TRUE(run.wait_for(shows(question), &screen)) << question << "\n" << screen;
+    run.send_keys("Enter");
+  }
+  // The first day's default is today, as the program read its clock.
+  ASSERT_TRUE(run.wait_for(
+      [&](const std::string& screen) {
+        size_t at = screen.find(first_day);
+        if (at == std::string::npos) return false;
+        char first = screen[at + first_day.size()];
+        return first >= '0' && first <= '9';
+      },
+      &screen))
+      << screen;
+  ClockReading after = clock_read();
+  size_t shown_at = screen.find(first_day) + first_day.size();
+  std::string shown = screen.substr(shown_at, screen.find_first_of(" \n", shown_at) - shown_at);
+  ASSERT_TRUE(shown == date_text(before) || shown == date_text(after)) << screen;
+  const ClockReading& today = shown == date_text(before) ? before : after;
+  run.send_keys("Enter");
+  for (const char* question :
+       {"Enter # days to report: 1", "Enter Y to print, any other letter to abandon report: Y"}) {
+    ASSERT_TRUE(run.wait_for(shows(question), &screen)) << question << "\n" << screen;
+    run.send_keys("Enter");
+  }
+
+  // The job is printed and closed; the pause line stands inside the frame.
+  const std::string pause = "Hit any key to continue, ESC to abort";
+  ASSERT_TRUE(run.wait_for(shows(pause), &screen)) << screen;
+  std::string heading = daily_heading(today);
+  EXPECT_NE(screen.find("Printing appointments for " + heading), std::string::npos) << screen;
+  EXPECT_EQ(row_of(screen, 22), framed({{40, pause}})) << screen;
+  EXPECT_TRUE(double_frame_shown(screen, 1, 23)) << screen;
+
+  // LPT1: the job's reset, one Daily page of today with its own reset, a form feed.
+  std::string job = dir.read("lpt1.prn");
+  EXPECT_EQ(job.substr(0, 4), "\033E\033E");
+  PclDocument document = pcl_read(job);
+  ASSERT_FALSE(document.items.empty());
+  EXPECT_EQ(document.items.back().kind, PclKind::FORM_FEED) << document.render();
+  EXPECT_EQ(document.items.back().page, 0) << document.render();
+  const PclItem* title = document.find_text(heading);
+  ASSERT_NE(title, nullptr) << heading << "\n" << document.render();
+  EXPECT_EQ(title->x, (80 - static_cast<int>(heading.size())) / 2 * 30);
+  std::vector<PclItem> texts = document.texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front().text.rfind("Printed " + date_text(today) + " ", 0), 0u)
+      << texts.front().text;
+
+  // Esc at the pause ends the program; its message stays on the normal screen.
+  run.send_keys("Escape");
+  ASSERT_TRUE(run.wait_for(shows("exit status"), &screen)) << screen;
+  EXPECT_EQ(row_of(screen, 0), "Program terminated by user") << screen;
+  EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("║"), std::string::npos) << screen;
+}
+
+}  // namespace
