@@ -9,40 +9,31 @@
 #include "datafiles/preset_file.h"
 #include "datafiles/year_file.h"
 #include "reports/day_prep.h"
+#include "reports/landscape_grid.h"
 #include "reports/pcl.h"
 #include "reports/printer_stream.h"
 
 namespace {
 
-constexpr int COLUMN_WIDTH = 449;
 constexpr int ROW_HEIGHT = 340;
-constexpr int GRID_TOP = 250;
 constexpr int GRID_HEIGHT = 2044;
-constexpr int GRID_WIDTH = 3146;
-constexpr int GRID_RIGHT_LIMIT = 3150;
-constexpr int GRID_BOTTOM_LIMIT = 2294;
 constexpr int NAME_FIELD = 15;  // text columns of 30 dots a weekday name is centred in
-constexpr int CELL_TOP = 277;
 constexpr int ENTRY_STEP = 20;
 constexpr int MAX_ENTRIES = 15;
 
 }  // namespace
 
 void print_month_page(int month, int year) {
-  pcl_reset();
-  printer_printf("%s", PCL_LANDSCAPE);
-  print_stamp();
-  printer_printf("%s", PCL_FONT_12_POINT);
   char title[40];
   buf_printf(title, "%s %d", MONTH_CAPITAL[month - 1], year);
-  printer_printf("\033&a%dC%s", (100 - static_cast<int>(strlen(title))) / 2, title);
+  landscape_page_begin(title);
   for (int c = 0; c < 7; c++) {
     int name_length = static_cast<int>(strlen(WEEKDAY_MIXED[c]));
-    pcl_move(COLUMN_WIDTH * c + 30 * ((NAME_FIELD - name_length) / 2), 245);
+    pcl_move(GRID_COLUMN_WIDTH * c + 30 * ((NAME_FIELD - name_length) / 2), GRID_HEADING_Y);
     printer_printf("%s", WEEKDAY_MIXED[c]);
   }
-  for (int x = 0; x < GRID_RIGHT_LIMIT; x += COLUMN_WIDTH) pcl_vrule(x, GRID_TOP, GRID_HEIGHT);
-  for (int y = GRID_TOP; y < GRID_BOTTOM_LIMIT; y += ROW_HEIGHT) pcl_hrule(0, y, GRID_WIDTH);
+  grid_column_rules(GRID_HEIGHT);
+  for (int y = GRID_TOP; y < GRID_TOP + GRID_HEIGHT; y += ROW_HEIGHT) grid_row_rule(y);
 
   DayNumber first_day = date_to_day(month, 1, year);
   DayNumber grid_start = static_cast<DayNumber>(first_day / 7 * 7);
@@ -53,8 +44,8 @@ void print_month_page(int month, int year) {
   for (int k = 1; k <= month_length; k++) {
     DayNumber date = static_cast<DayNumber>(first_day + k - 1);
     int offset = date - grid_start;
-    int x = COLUMN_WIDTH * (offset % 7) + 3;
-    int y = ROW_HEIGHT * (offset / 7) + CELL_TOP;
+    int x = grid_text_x(offset % 7);
+    int y = ROW_HEIGHT * (offset / 7) + GRID_TEXT_TOP;
     pcl_move(x, y);
     printer_printf("%d", k);
     prepare_day(date, 0, 0, false);

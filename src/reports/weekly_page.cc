@@ -2,23 +2,17 @@
 // day's entries in hour groups, closed by a grid as tall as the fullest day.
 #include "reports/weekly_page.h"
 
-#include <cstring>
-
 #include "calendar/names.h"
 #include "console/format.h"
 #include "datafiles/preset_file.h"
 #include "datafiles/year_file.h"
 #include "reports/day_prep.h"
+#include "reports/landscape_grid.h"
 #include "reports/pcl.h"
 #include "reports/printer_stream.h"
 
 namespace {
 
-constexpr int COLUMN_WIDTH = 449;
-constexpr int GRID_TOP = 250;
-constexpr int GRID_WIDTH = 3146;
-constexpr int GRID_RIGHT_LIMIT = 3150;
-constexpr int FIRST_LINE = 277;
 constexpr int LINE_HEIGHT = 25;
 constexpr unsigned MAX_LINES = 60;
 constexpr unsigned GROUP_LINES = 3;
@@ -36,7 +30,7 @@ unsigned list_day_column(int column) {
       run = 0;
     }
     if (!entry || lines >= MAX_LINES) continue;
-    pcl_move(COLUMN_WIDTH * column + 3, FIRST_LINE + LINE_HEIGHT * static_cast<int>(lines));
+    pcl_move(grid_text_x(column), GRID_TEXT_TOP + LINE_HEIGHT * static_cast<int>(lines));
     put_time(entry->start_hour, entry->start_minute);
     printer_printf(" %.21s", entry->text);
     lines++;
@@ -72,15 +66,11 @@ void print_week_page(DayNumber day, int first_hour, int last_hour) {
   char title[64];
   format_week_title(title, sunday);
 
-  pcl_reset();
-  printer_printf("%s", PCL_LANDSCAPE);
-  print_stamp();
-  printer_printf("%s", PCL_FONT_12_POINT);
-  printer_printf("\033&a%dC%s", (100 - static_cast<int>(strlen(title))) / 2, title);
+  landscape_page_begin(title);
   for (int i = 0; i < 7; i++) {
     int month, day_of_month, year;
     day_to_date(month, day_of_month, year, static_cast<DayNumber>(sunday + i));
-    pcl_move(COLUMN_WIDTH * i + 3, 245);
+    pcl_move(grid_text_x(i), GRID_HEADING_Y);
     printer_printf("%s %d", WEEKDAY_MIXED[i], day_of_month);
   }
   printer_printf("%s", PCL_ENTRY_FONT);
@@ -104,9 +94,8 @@ void print_week_page(DayNumber day, int first_hour, int last_hour) {
   close_preset_file();
   if (year_file_is_open()) close_year_file();
 
-  int bottom = FIRST_LINE + LINE_HEIGHT * static_cast<int>(greatest_lines);
-  for (int x = 0; x < GRID_RIGHT_LIMIT; x += COLUMN_WIDTH)
-    pcl_vrule(x, GRID_TOP, bottom - GRID_TOP);
-  pcl_hrule(0, GRID_TOP, GRID_WIDTH);
-  pcl_hrule(0, bottom, GRID_WIDTH);
+  int bottom = GRID_TEXT_TOP + LINE_HEIGHT * static_cast<int>(greatest_lines);
+  grid_column_rules(bottom - GRID_TOP);
+  grid_row_rule(GRID_TOP);
+  grid_row_rule(bottom);
 }
