@@ -1,5 +1,8 @@
-// Start and end of a dialog test, and single pages printed apart for comparison.
+// Start and end of a dialog test, the dialog window read back, and single pages
+// printed apart for comparison.
 #include "testing/dialog_fixture.h"
+
+#include <algorithm>
 
 #include "driver/answers.h"
 #include "driver/print_job.h"
@@ -46,6 +49,12 @@ std::vector<std::string> dialog_lines() {
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+std::vector<std::string> dialog_lines_from(const std::string& first, size_t count) {
+  std::vector<std::string> lines = dialog_lines();
+  auto at = std::find(lines.begin(), lines.end(), first);
+  return std::vector<std::string>(at, at + std::min<ptrdiff_t>(count, lines.end() - at));
 }
 
 std::string day_page_bytes(DayNumber day, int first_hour, int last_hour) {

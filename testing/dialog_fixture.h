@@ -20,6 +20,9 @@ class DialogTest : public testing::Test {
 // The rows of the dialog window (screen rows 3 to 21, columns 4 to 75) as
 // text, trailing blanks trimmed, the empty rows after the last one dropped.
 std::vector<std::string> dialog_lines();
+// The dialog lines from the first one equal to `first`, `count` of them at
+// most; none when no line equals it.
+std::vector<std::string> dialog_lines_from(const std::string& first, size_t count);
 
 // The bytes of one page, each printed on its own into a memory file.
 std::string day_page_bytes(DayNumber day, int first_hour, int last_hour);

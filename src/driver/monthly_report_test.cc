@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,6 @@ constexpr char kOffice[] =
     "preset day=-1 0:00 0:00 Payday\n";
 
 using MonthlyTest = DialogTest;
-
-// The lines from the first one equal to `first`, `count` of them at most.
-std::vector<std::string> lines_from(const std::string& first, size_t count) {
-  std::vector<std::string> lines = dialog_lines();
-  auto at = std::find(lines.begin(), lines.end(), first);
-  return std::vector<std::string>(at, at + std::min<ptrdiff_t>(count, lines.end() - at));
-}
 
 TEST_F(MonthlyTest, ThreeMonthsInTwoCopies) {
   DataDir dir(kOffice);
@@ -109,7 +101,7 @@ TEST_F(MonthlyTest, RefusedAnswersAreAskedAgain) {
     for (uint16_t key : c.keys) push_keys({key});
     Ending ending = run_until_ending([] { monthly_report(); });
     ASSERT_FALSE(ending.ended) << c.name << ": " << ending.message;
-    EXPECT_EQ(lines_from(c.expected[0], c.expected.size()), c.expected)
+    EXPECT_EQ(dialog_lines_from(c.expected[0], c.expected.size()), c.expected)
         << c.name << "\n"
         << testing::PrintToString(dialog_lines());
     EXPECT_FALSE(printer_is_open()) << c.name;

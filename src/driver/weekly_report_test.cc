@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,13 +26,6 @@ constexpr DayNumber kWednesday10January1990 = 24846;
 constexpr DayNumber kSunday7January1990 = 24843;
 
 using WeeklyTest = DialogTest;
-
-// The lines from the first one equal to expected[0], as many as expected holds.
-std::vector<std::string> lines_from(const std::string& first, size_t count) {
-  std::vector<std::string> lines = dialog_lines();
-  auto at = std::find(lines.begin(), lines.end(), first);
-  return std::vector<std::string>(at, at + std::min<ptrdiff_t>(count, lines.end() - at));
-}
 
 TEST_F(WeeklyTest, WednesdayWithThreeWeeks) {
   DataDir dir(kOffice);
@@ -127,7 +119,7 @@ TEST_F(WeeklyTest, RefusedAnswersAreAskedAgain) {
     for (uint16_t key : c.keys) push_keys({key});
     Ending ending = run_until_ending([] { weekly_report(); });
     ASSERT_FALSE(ending.ended) << c.name << ": " << ending.message;
-    EXPECT_EQ(lines_from(c.expected[0], c.expected.size()), c.expected)
+    EXPECT_EQ(dialog_lines_from(c.expected[0], c.expected.size()), c.expected)
         << c.name << "\n"
         << testing::PrintToString(dialog_lines());
     EXPECT_FALSE(printer_is_open()) << c.name;
