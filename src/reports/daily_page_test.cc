@@ -198,6 +198,37 @@ TEST_F(DailyPage, RowsBeyondThePage) {
   EXPECT_EQ(doc.vrules().front().height, 36 * 82);
 }
 
+// An entry begun in row 77 prints all of its detail lines, past row 78. After
+// that nothing is printed and the last printed time stays: a later entry of
+// that time opens no group, and each entry of another time opens one, even
+// when the entry before it had the same time.
+TEST_F(DailyPage, AnEntryBegunInRowSeventySevenPrintsAllItsNotes) {
+  DataDir data(spread_appointments(38, 1) +  // rows 0 to 75; 12:20 begins in row 76
+               "appt 3/1/1990 12:20 12:30 A first\n"
+               "appt 3/1/1990 12:20 12:30 B noted\n"
+               "  note One\n"
+               "  note Two\n"
+               "  note Three\n"
+               "appt 3/1/1990 12:20 12:30 C same time\n"
+               "appt 3/1/1990 12:30 12:40 D later\n"
+               "appt 3/1/1990 12:30 12:40 E at the same time as D\n");
+  PclDocument doc = print(3, 1, 1990, 20, 7);
+  EXPECT_EQ(doc.text_at(180, row_y(76)), "A first");
+  EXPECT_EQ(doc.text_at(180, row_y(77)), "B noted");
+  EXPECT_EQ(doc.text_at(820, row_y(77)), "One");
+  EXPECT_EQ(doc.text_at(820, row_y(78)), "Two");
+  EXPECT_EQ(doc.text_at(820, row_y(79)), "Three");
+  EXPECT_EQ(doc.find_text("C same time"), nullptr);
+  EXPECT_EQ(doc.find_text("D later"), nullptr);
+  EXPECT_EQ(doc.find_text("E at the same time as D"), nullptr);
+  std::vector<int> rules = steps(261, 261 + 36 * 76, 72);
+  rules.push_back(261 + 36 * 80);  // D's group, unpadded after the four rows of 12:20
+  rules.push_back(261 + 36 * 82);  // E's group, after D's padded to two rows
+  rules.push_back(261 + 36 * 84);  // the closing step, after E's padded likewise
+  EXPECT_EQ(hrule_ys(doc, 0, 2400), rules);
+  EXPECT_EQ(doc.vrules().front().height, 36 * 84);
+}
+
 TEST_F(DailyPage, TextsAreCut) {
   DataDir data(
       "appt 3/1/1990 9:00 10:00 An appointment text that runs past thirty-four\n"
@@ -221,6 +252,20 @@ TEST_F(DailyPage, NotesThatCannotBeReadTakeOneRow) {
   EXPECT_EQ(doc.text_at(180, row_y(0)), "With notes");
   EXPECT_EQ(doc.text_at(180, row_y(1)), "Without");
   EXPECT_EQ(doc.find_text("Never seen"), nullptr);
+}
+
+// A notes block without a non-empty line gives the entry one row, as no notes would.
+TEST_F(DailyPage, NotesWithoutALineTakeOneRow) {
+  DataDir data(
+      "appt 3/1/1990 9:00 10:00 Empty notes\n"
+      "  note x\n"
+      "patch 1990.APN 518 bytes 00 00 1A\n"  // two empty lines, then the end mark
+      "appt 3/1/1990 9:00 10:00 Next\n");
+  PclDocument doc = print(3, 1, 1990, 20, 7);
+  EXPECT_EQ(doc.text_at(180, row_y(0)), "Empty notes");
+  EXPECT_EQ(doc.text_at(180, row_y(1)), "Next");
+  EXPECT_EQ(hrule_ys(doc, 0, 2400), (std::vector<int>{261, 333}));
+  for (const PclItem& text : doc.texts()) EXPECT_NE(text.x, 820) << text.text;
 }
 
 TEST_F(DailyPage, MatchesTheReviewedGoldenPage) {

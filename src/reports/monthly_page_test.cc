@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/data_dir.h"
+#include "testing/ending_catcher.h"
 #include "testing/page_fixture.h"
 #include "testing/pcl_reader.h"
 #include "testing/printer_capture.h"
@@ -74,6 +75,21 @@ TEST_F(MonthlyPage, SeptemberNineteenNinety) {
     EXPECT_EQ(hrules[i].y, 250 + 340 * i);
     EXPECT_EQ(hrules[i].width, 3146);
   }
+}
+
+// The year file is opened after the grid: the grid reaches the device, no day number does.
+TEST_F(MonthlyPage, MissingYearFileEndsAfterTheGrid) {
+  DataDir data("year 1991\n");
+  PrinterCapture capture;
+  Ending ending = run_until_ending([] { print_month_page(9, 1990); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "ERROR: cannot open/create file 1990.AP");
+  PclDocument doc = pcl_read(capture.device_bytes());
+  EXPECT_EQ(doc.texts().size(), 9u);  // stamp, title, seven weekday names
+  EXPECT_EQ(doc.texts().back().text, "Saturday");
+  EXPECT_EQ(doc.vrules().size(), 8u);
+  EXPECT_EQ(doc.hrules().size(), 7u);
+  EXPECT_EQ(doc.commands().back(), "(s1p6v0s0b52T");
 }
 
 TEST_F(MonthlyPage, FebruaryNineteenEightySevenFillsFourRows) {

@@ -149,6 +149,19 @@ TEST_F(WeeklyPage, WeekIntoAYearWithoutAFileShowsPresetsOnly) {
   EXPECT_EQ(doc.find_text(" 9:00 New year"), nullptr);
 }
 
+// A new year's file that exists but is damaged ends the page as any year file would.
+TEST_F(WeeklyPage, WeekIntoAYearWithADamagedFileEnds) {
+  DataDir data(std::string(kYearEndWeek) + "patch 1991.AP header year 1990\n");
+  PrinterCapture capture;
+  Ending ending = run_until_ending([] { print_week_page(date_to_day(12, 30, 1990), 9, 9); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "ERROR: appointment file has invalid year");
+  EXPECT_FALSE(year_file_is_open());
+  PclDocument doc = pcl_read(capture.device_bytes());
+  EXPECT_NE(doc.find_text(" 9:00 Old year"), nullptr);  // the old year's days came first
+  EXPECT_EQ(line_text(doc, 2, 0), "");                  // 1 January 1991 did not
+}
+
 // The last week of the calendar reaches 1 January 2101, which has no file.
 TEST_F(WeeklyPage, LastWeekOfTheCalendar) {
   DataDir data(
@@ -220,6 +233,15 @@ TEST_F(WeeklyPage, CountingGoesOnPastTheSixtiethLine) {
   EXPECT_EQ(doc.find_text("10:00 Ten"), nullptr);
   EXPECT_EQ(doc.find_text("11:00 Eleven"), nullptr);
   expect_grid(doc, 277 + 25 * 66);
+}
+
+// Entries before the first hour and after the last are listed in time order among the markers.
+TEST_F(WeeklyPage, EntriesOutsideTheHoursStayInTimeOrder) {
+  DataDir data("appt 3/7/1990 21:00 22:00 Late\nappt 3/7/1990 6:30 7:00 Early\n");
+  PclDocument doc = print(3, 7, 1990, 9, 10);
+  const char* lines[] = {" 6:30 Early", "", "", " 9:00 ", "", "", "10:00 ", "", "", " 9:00 Late"};
+  for (int k = 0; k < 10; k++) EXPECT_EQ(line_text(doc, 3, k), lines[k]) << "line " << k;
+  expect_grid(doc, 277 + 25 * 12);
 }
 
 TEST_F(WeeklyPage, TextIsCutAtTwentyOneCharacters) {
