@@ -33,7 +33,11 @@ int ask_copies() {
 
 void open_printer() {
   int fd = output_device_open(device_name);
-  if (fd < 0) fatal_error("Error writing to device\n");
+  if (fd < 0) {
+    // An open that a signal cut short (a pipe with no reader yet) ends as that signal.
+    check_interrupt();
+    fatal_error("Error writing to device\n");
+  }
   printer_attach(fd);
   pcl_reset();
 }

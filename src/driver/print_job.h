@@ -16,7 +16,8 @@ void ask_device();
 // Asks "Enter number of copies to print: " until 1 to 999; returns the count.
 int ask_copies();
 // Opens the printer stream on device_name and sends the printer reset; a
-// device that cannot be opened ends the program with "Error writing to device\n".
+// device that cannot be opened ends the program with "Error writing to device\n",
+// or as the signal that interrupted the open.
 void open_printer();
 // Shows the pause line on screen row 22 and waits for a key; ESC ends the program.
 void wait_key_or_abort();

@@ -66,6 +66,31 @@ TEST_F(PrintJobTest, OpenPrinterSendsTheReset) {
   EXPECT_EQ(dir.read("job.prn"), "\033E");
 }
 
+TEST_F(PrintJobTest, SignalThatCutTheOpenShortEndsAsThatSignal) {
+  // A device open that blocks (a pipe with no reader) fails when a signal
+  // arrives; the signal then ends the program, not the failed open.
+  const struct {
+    PendingSignal kind;
+    const char* message;
+  } cases[] = {
+      {PendingSignal::INTERRUPT, "Program terminated by user"},
+      {PendingSignal::TERMINATE, "Program terminated by signal SIGTERM"},
+  };
+  DataDir dir;
+  for (const auto& c : cases) {
+    test_console_reset();
+    script_words({"nowhere/out.prn"});
+    ask_device();
+    deliver_signal(c.kind);
+    Ending ending = run_until_ending([] { open_printer(); });
+    EXPECT_TRUE(ending.ended) << c.message;
+    EXPECT_EQ(ending.status, 1) << c.message;
+    EXPECT_EQ(ending.screen, std::string(c.message) + "\n\n") << c.message;
+    EXPECT_FALSE(printer_is_open()) << c.message;
+  }
+  signals_reset();
+}
+
 TEST_F(PrintJobTest, PauseLineIsClearedAndTheScreenStateRestored) {
   set_window(3, 19, 4, 72);
   set_cursor(5, 7);
