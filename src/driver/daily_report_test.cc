@@ -148,6 +148,17 @@ const RefusalCase kRefusals[] = {
      {"NUL", "1", "8", "18", "12/1/2100", "32", "31", "N"},
      "",
      {"Enter # days to report: 32", "Enter # days to report: 31"}},
+    {"a too-long date is refused unread and shown cut to its field",
+     {"NUL", "1", "8", "18", "03/01/19900"},
+     "\r\rn\r",
+     {"Enter first day to report: 03/01/19900", "Enter first day to report: 03/01/1990",
+      "Enter # days to report: 1"}},
+    {"a too-long count is refused unread and shown cut to its field",
+     {"NUL", "1", "8", "18", "3/1/1990", "00005"},
+     "\x01\x01\x01"
+     "5\rn\r",  // Right three times, then 5 over the last cell of the cut 0000
+     {"Enter # days to report: 00005", "Enter # days to report: 0005", "",
+      "Enter Y to print, any other letter to abandon report: N"}},
     {"a date after 2100 is refused",
      {"NUL", "1", "8", "18", "1/1/2101", "1/1/67458", "3/1/1990", "1", "N"},
      "",
