@@ -28,12 +28,24 @@ int esc_delay_ms = DEFAULT_ESC_DELAY_MS;
 
 enum class ReadResult { BYTE, END, INTERRUPTED };
 
-// Reads one byte; a read that fails other than by EINTR counts as the end.
+// True when a failed read or write of the descriptor may be tried again: a
+// signal cut it short, or the descriptor, left non-blocking by whoever started
+// the program, was not ready and has now been waited for.
+bool retry_after_failure(int descriptor, short events) {
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    pollfd ready = {descriptor, events, 0};
+    if (poll(&ready, 1, -1) >= 0) return true;
+  }
+  return errno == EINTR;
+}
+
+// Reads one byte; a read that fails other than by EINTR counts as the end (an
+// input with no byte yet is waited on: that is not its end).
 ReadResult read_byte(uint8_t* byte) {
   for (;;) {
     ssize_t count = read(key_input, byte, 1);
     if (count == 1) return ReadResult::BYTE;
-    if (count < 0 && errno == EINTR) {
+    if (count < 0 && retry_after_failure(key_input, POLLIN)) {
       if (signal_pending() != PendingSignal::NONE) return ReadResult::INTERRUPTED;
       continue;
     }
@@ -207,8 +219,11 @@ void headless_video_append_screen() {
   size_t written = 0;
   while (written < length) {
     ssize_t count = write(transcript_output, text + written, length - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
-    written += static_cast<size_t>(count);
+    if (count > 0) {
+      written += static_cast<size_t>(count);
+      continue;
+    }
+    if (count < 0 && retry_after_failure(transcript_output, POLLOUT)) continue;
+    return;
   }
 }

@@ -8,7 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/memory_video.h"
@@ -106,6 +110,72 @@ TEST_F(HeadlessTest, LastScreenAppendedAtTheEnd) {
   process_end_seam_set(nullptr);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(transcript_text(), "old\n\nProgram terminated by user\n\n");
+}
+
+// Waits until thread `tid` of this process sleeps in a blocking call (or a
+// deadline passes), so that what it waits for can be made to happen then.
+void wait_until_sleeping(pid_t tid) {
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(path);
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t end = stat.rfind(')');
+    if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S') return;
+    std::this_thread::yield();
+  }
+}
+
+TEST_F(HeadlessTest, NonBlockingInputWithoutAByteYetIsWaitedOn) {
+  // An input left non-blocking by whoever started the program: no byte yet is
+  // not the end of the input.
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+  input = ends[0];
+  headless_video_start(input, fileno(transcript));
+  pid_t reader = gettid();
+  std::thread typist([&] {
+    wait_until_sleeping(reader);
+    EXPECT_EQ(write(ends[1], "a", 1), 1);
+    close(ends[1]);
+  });
+  uint16_t key = video_wait_key();
+  typist.join();
+  EXPECT_EQ(key, 'a');
+  EXPECT_EQ(video_wait_key(), PC_KEY_ESC);  // the real end
+}
+
+TEST_F(HeadlessTest, NonBlockingOutputReceivesTheWholeScreen) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, 0), 0);  // only the program's end is non-blocking
+  ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+  input = open("/dev/null", O_RDONLY);
+  headless_video_start(input, ends[1]);
+  // 25 rows of 80 double lines, 3 bytes each in UTF-8: more than the pipe holds.
+  video_set_cursor(0, 0, 0);
+  video_write_char(0, 0xCD, 0x07, 25 * 80);
+  std::string row;
+  for (int i = 0; i < 80; i++) row += "═";
+  std::string expected;
+  for (int i = 0; i < 25; i++) expected += row + "\n";
+  expected += "\n";
+
+  pid_t writer = gettid();
+  std::string received;
+  std::thread reader([&] {
+    wait_until_sleeping(writer);
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
+      received.append(buffer, static_cast<size_t>(count));
+  });
+  video_scroll_up(0, 0x07, 0, 0, 24, 79);  // the screen is appended before it is blanked
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_EQ(received, expected);
 }
 
 TEST_F(HeadlessTest, BellWritesNothing) {
