@@ -13,6 +13,7 @@
 namespace {
 
 const std::string kDemo = std::string(ZYL_BINARY_DIR) + "/console_demo";
+const std::string kNonBlockingStdin = std::string(ZYL_BINARY_DIR) + "/nonblocking_stdin";
 
 // `glyph` n times.
 std::string repeat(const char* glyph, int n) {
@@ -86,6 +87,22 @@ TEST_F(ConsoleDemoTerminal, CtrlCIsAKeyThatEndsTheProgram) {
   ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << screen;
   EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << screen;
   EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
+}
+
+TEST_F(ConsoleDemoTerminal, TerminalLeftNonBlockingWaitsForKeysAndIsGivenBack) {
+  // An earlier program left the terminal non-blocking: keys are still waited for.
+  TmuxSession demo({kNonBlockingStdin, kDemo});
+  std::string screen;
+  ASSERT_TRUE(demo.wait_for_text("Answer: LPT1", &screen)) << screen;
+  demo.send_keys("x Enter");
+  ASSERT_TRUE(demo.wait_for_text("Last answer: [XPT1]", &screen)) << screen;
+  demo.send_keys("Escape");
+  ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << screen;
+  std::vector<std::string> rows = screen_lines(screen);
+  ASSERT_GE(rows.size(), 3u) << screen;
+  EXPECT_EQ(rows[0], "Program terminated by user") << screen;
+  EXPECT_EQ(rows[1], "standard input non-blocking again") << screen;
+  EXPECT_EQ(rows[2], "exit status 1") << screen;
 }
 
 TEST_F(ConsoleDemoTerminal, TwentyFourRowsAreEnough) {

@@ -3,6 +3,7 @@
 #include "platform/terminal_video.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <stdio.h>
@@ -33,6 +34,8 @@ bool colours = false;
 bool sixteen_colours = false;  // bright foregrounds as colours 8 to 15, not bold
 short colour_pair[256];        // by foreground | background << 4, 0 = not yet made
 short next_colour_pair = 1;
+int saved_input_flags = -1;  // the file status flags of standard input and output at the start
+int saved_output_flags = -1;
 
 // Writes text to a descriptor, ignoring failures (nothing is left to report them to).
 void write_all(int descriptor, const char* text, size_t length) {
@@ -117,6 +120,20 @@ uint16_t key_from_character(wint_t character) {
   return byte < 0 ? VIDEO_NO_KEY : static_cast<uint16_t>(byte);
 }
 
+// Makes the descriptor blocking for the run and returns its flags: a terminal
+// left non-blocking by an earlier program would fail every key read at once,
+// which curses reports as it reports the terminal's end.
+int make_blocking(int descriptor) {
+  int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  return flags;
+}
+
+// Gives a descriptor made blocking its flags back.
+void restore_flags(int descriptor, int flags) {
+  if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(descriptor, F_SETFL, flags);
+}
+
 // Exit hook: shows the last screen, gives the terminal back and prints the
 // last screen's first line again on the normal screen.
 void terminal_video_end() {
@@ -127,9 +144,12 @@ void terminal_video_end() {
   terminal = nullptr;
   char line[VIDEO_COLUMNS * 3 + 2];
   size_t length = memory_video_row_text(0, line);
-  if (length == 0) return;
-  line[length++] = '\n';
-  write_all(STDOUT_FILENO, line, length);
+  if (length > 0) {
+    line[length++] = '\n';
+    write_all(STDOUT_FILENO, line, length);
+  }
+  restore_flags(STDOUT_FILENO, saved_output_flags);
+  restore_flags(STDIN_FILENO, saved_input_flags);
 }
 
 // Ends the program before the terminal was taken over.
@@ -162,6 +182,8 @@ void terminal_video_start() {
   sixteen_colours = colours && COLORS >= 16;
   memset(colour_pair, 0, sizeof colour_pair);
   next_colour_pair = 1;
+  saved_input_flags = make_blocking(STDIN_FILENO);
+  saved_output_flags = make_blocking(STDOUT_FILENO);
   cbreak();
   noecho();
   nonl();
