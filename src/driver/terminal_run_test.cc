@@ -163,6 +163,12 @@ TEST(TerminalRun, DailyReportOfTodayWithEveryDefaultThenEscAtThePause) {
   std::string heading = daily_heading(today);
   EXPECT_NE(screen.find("Printing appointments for " + heading), std::string::npos) << screen;
   EXPECT_EQ(row_of(screen, 22), framed({{40, pause}})) << screen;
+  std::string pause_capture = run.capture(true);
+  Colours pause_colours = colours_at(pause_capture, pause);
+  EXPECT_TRUE(bright_white(pause_colours)) << pause_capture;  // ATTR_PAUSE, not the dialog's grey
+  EXPECT_NE(pause_colours.background, 44) << pause_capture;
+  EXPECT_FALSE(bright_white(colours_at(pause_capture, "Printing appointments for")))
+      << pause_capture;
   EXPECT_TRUE(double_frame_shown(screen, 1, 23)) << screen;
 
   // LPT1: the job's reset, one Daily page of today with its own reset, a form feed.
