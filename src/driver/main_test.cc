@@ -132,6 +132,17 @@ TEST(EndToEnd, EnterThroughEveryQuestionPrintsTodayOnLpt1) {
   EXPECT_EQ(last_line(run.output), "Program terminated by user");
 }
 
+// A UTF-8 word is the name it spells: shown as such and created as such.
+TEST(EndToEnd, DeviceWordInUtf8NamesItsFile) {
+  DataDir dir(kOffice);
+  ProgramResult run =
+      run_program(kProgram, {"1", "caf\xC3\xA9.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Enter device to send printout: caf\xC3\xA9.prn"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(job_pages(dir.read("caf\xC3\xA9.prn")).size(), 1u);
+}
+
 TEST(EndToEnd, MissingYearFileLeavesOnlyTheResets) {
   DataDir dir("appt 1/2/1991 9:00 10:00 Next year\n");
   ProgramResult run = run_program(kProgram, {"1", "out.prn", "2", "8", "18", "3/1/1990", "5", "Y"});

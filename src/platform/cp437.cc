@@ -69,3 +69,25 @@ int cp437_to_utf8(uint8_t byte, char* out) {
   out[2] = static_cast<char>(0x80 | (code & 0x3F));
   return 3;
 }
+
+void cp437_from_utf8_in_place(char* text) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
+  char* out = text;
+  while (*in != 0) {
+    int length = *in >= 0xF0 ? 4 : *in >= 0xE0 ? 3 : *in >= 0xC0 ? 2 : 1;
+    char32_t code = length == 1 ? *in : *in & (0x3F >> (length - 1));
+    bool valid = length > 1 && *in < 0xF8;
+    for (int i = 1; valid && i < length; i++) {
+      valid = (in[i] & 0xC0) == 0x80;
+      code = code << 6 | (in[i] & 0x3F);
+    }
+    int byte = valid ? cp437_from_unicode(code) : -1;
+    if (byte >= 0x80) {
+      *out++ = static_cast<char>(byte);
+      in += length;
+    } else {
+      *out++ = static_cast<char>(*in++);
+    }
+  }
+  *out = '\0';
+}

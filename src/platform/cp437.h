@@ -10,3 +10,7 @@ char32_t cp437_to_unicode(uint8_t byte);
 int cp437_from_unicode(char32_t code);
 // Writes the byte's glyph as UTF-8 into out (room for 3 bytes); returns the length.
 int cp437_to_utf8(uint8_t byte, char* out);
+// Rewrites UTF-8 text in place as code page 437: each character the table has
+// becomes its byte; any other byte (invalid UTF-8, characters it lacks) stays
+// as it was. The text never grows.
+void cp437_from_utf8_in_place(char* text);

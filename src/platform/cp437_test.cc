@@ -41,3 +41,30 @@ TEST(Cp437, AsciiIsItselfAndUnknownCharactersHaveNoByte) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Utf8Case {
+  const char* utf8;
+  const char* cp437;
+};
+
+constexpr Utf8Case kCommandLineWords[] = {
+    {"out.prn", "out.prn"},
+    {"caf\xC3\xA9.prn", "caf\x82.prn"},          // é
+    {"\xE2\x95\x94\xC3\x9F", "\xC9\xE1"},        // ╔ß
+    {"price\xE2\x82\xAC", "price\xE2\x82\xAC"},  // € has no byte: kept as it was
+    {"latin\xE9", "latin\xE9"},                  // not UTF-8: kept
+    {"cut\xC3", "cut\xC3"},                      // a sequence cut short: kept
+    {"\xC3\xA9\xC3", "\x82\xC3"},
+};
+
+TEST(Cp437, CommandLineWordsFromUtf8) {
+  for (const auto& c : kCommandLineWords) {
+    std::string word = c.utf8;
+    cp437_from_utf8_in_place(word.data());
+    EXPECT_STREQ(word.c_str(), c.cp437) << c.utf8;
+  }
+}
+
+}  // namespace
