@@ -13,25 +13,26 @@ namespace {
 
 constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC | O_NOCTTY;
 
-// True when another open file holds a write lock on part of the region. The
-// OFD probe sees locks of other processes and of other open files of this
-// one; the classic probe, for kernels without OFD locks, sees other processes only.
-bool region_write_locked(int handle, uint32_t offset, int size) {
+// Asks `command` (F_OFD_GETLK or F_GETLK) whether a write lock covers the
+// region: 1 or 0, or -1 when the kernel does not know the command.
+int probe_write_lock(int handle, int command, uint32_t offset, int size) {
   struct flock probe = {};
   probe.l_type = F_RDLCK;
   probe.l_whence = SEEK_SET;
   probe.l_start = offset;
   probe.l_len = size;
   probe.l_pid = 0;
-  if (fcntl(handle, F_OFD_GETLK, &probe) == 0) return probe.l_type != F_UNLCK;
-  if (errno != EINVAL) return false;
-  probe.l_type = F_RDLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = size;
-  probe.l_pid = 0;
-  if (fcntl(handle, F_GETLK, &probe) == 0) return probe.l_type != F_UNLCK;
-  return false;
+  if (fcntl(handle, command, &probe) != 0) return errno == EINVAL ? -1 : 0;
+  return probe.l_type != F_UNLCK ? 1 : 0;
+}
+
+// True when another open file holds a write lock on part of the region. The
+// OFD probe sees locks of other processes and of other open files of this
+// one; the classic probe, for kernels without OFD locks, sees other processes only.
+bool region_write_locked(int handle, uint32_t offset, int size) {
+  int locked = probe_write_lock(handle, F_OFD_GETLK, offset, size);
+  if (locked < 0) locked = probe_write_lock(handle, F_GETLK, offset, size);
+  return locked > 0;
 }
 
 }  // namespace
