@@ -5,11 +5,11 @@
 
 void script_words(const std::vector<std::string>& words) {
   static std::vector<std::string> kept;
-  static std::vector<const char*> argv;
+  static std::vector<char*> argv;
   kept = words;
   kept.insert(kept.begin(), "zylreport");
   argv.clear();
-  for (const std::string& word : kept) argv.push_back(word.c_str());
+  for (std::string& word : kept) argv.push_back(word.data());
   argv.push_back(nullptr);
   answer_script_init(static_cast<int>(kept.size()), argv.data());
 }

@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
+#include "platform/cp437.h"
 
 AnswerScript answer_script = {1, 0, nullptr};
 
@@ -22,7 +23,7 @@ bool is_blank(char ch) {
 
 }  // namespace
 
-void answer_script_init(int argc, const char* const* argv) {
+void answer_script_init(int argc, char* const* argv) {
   answer_script.next_word = 1;
   int words = argc > 1 ? argc - 1 : 0;
   answer_script.words_left = static_cast<uint16_t>(words > 65535 ? 65535 : words);
@@ -33,26 +34,32 @@ void answer_script_reset() {
   answer_script = {1, 0, nullptr};
 }
 
-bool prompt_answer(char* buffer, int width, uint8_t flags) {
-  return prompt_answer_wide(buffer, width, width, flags);
+namespace {
+
+// The next command-line word, used up.
+char* answer_script_take() {
+  char* word = answer_script.words[answer_script.next_word];
+  answer_script.next_word++;
+  answer_script.words_left--;
+  return word;
 }
 
-bool prompt_answer_wide(char* buffer, int room, int width, uint8_t flags) {
-  if (answer_script.words_left > 0) {
-    const char* word = answer_script.words[answer_script.next_word];
-    answer_script.next_word++;
-    answer_script.words_left--;
-    if (word[0] == ';') return true;
-    size_t length = strlen(word);
-    bool fits = length <= static_cast<size_t>(room);
-    size_t kept = fits ? length : static_cast<size_t>(width);
-    memcpy(buffer, word, kept);
-    buffer[kept] = '\0';
-    set_attribute(ATTR_NORMAL);
-    con_printf("%-*s\n", width, word);
-    return fits;
-  }
+// Copies the first `length` bytes of a word into the buffer as its text.
+void answer_copy(char* buffer, const char* word, size_t length) {
+  memcpy(buffer, word, length);
+  buffer[length] = '\0';
+}
 
+// Rewrites the word as code page 437 and shows it whole in normal colours,
+// padded to the field's width.
+void answer_echo_word(char* word, int width) {
+  cp437_from_utf8_in_place(word);
+  set_attribute(ATTR_NORMAL);
+  con_printf("%-*s\n", width, word);
+}
+
+// Edits the buffer in its field and echoes the result; Esc or Ctrl-C ends the program.
+void answer_edit(char* buffer, int width, uint8_t flags) {
   // The editor's text never exceeds its field.
   if (strnlen(buffer, static_cast<size_t>(width) + 1) > static_cast<size_t>(width))
     buffer[width] = '\0';
@@ -61,7 +68,39 @@ bool prompt_answer_wide(char* buffer, int room, int width, uint8_t flags) {
   set_attribute(ATTR_NORMAL);
   con_printf("%-*s\n", width, buffer);
   if (key == 27 || key == 3) abort_by_user();
-  return true;
+}
+
+}  // namespace
+
+bool prompt_answer(char* buffer, int width, uint8_t flags) {
+  if (answer_script.words_left == 0) {
+    answer_edit(buffer, width, flags);
+    return true;
+  }
+  char* word = answer_script_take();
+  if (word[0] == ';') return true;
+  answer_echo_word(word, width);
+  size_t length = strlen(word);
+  bool fits = length <= static_cast<size_t>(width);
+  answer_copy(buffer, word, fits ? length : static_cast<size_t>(width));
+  return fits;
+}
+
+PathAnswer prompt_answer_path(char* buffer, int room, int width, uint8_t flags) {
+  if (answer_script.words_left == 0) {
+    answer_edit(buffer, width, flags);
+    return PathAnswer::TYPED;
+  }
+  char* word = answer_script_take();
+  if (word[0] == ';') return PathAnswer::TYPED;
+  size_t length = strlen(word);
+  bool fits = length <= static_cast<size_t>(room);
+  // The path is taken before the word becomes code page 437 for the screen.
+  if (fits) answer_copy(buffer, word, length);
+  answer_echo_word(word, width);
+  if (fits) return PathAnswer::WORD;
+  answer_copy(buffer, word, strnlen(word, static_cast<size_t>(width)));
+  return PathAnswer::TOO_LONG;
 }
 
 bool confirm_print() {

@@ -122,15 +122,42 @@ TEST_F(AnswersTest, TooLongWordIsEchoedWholeAndLeftCutToTheWidth) {
   EXPECT_EQ(screen_state.cursor_row, 1);
 }
 
-TEST_F(AnswersTest, WideAnswerTakesALongWordWhole) {
+TEST_F(AnswersTest, PathAnswerTakesALongWordWhole) {
   std::string path(300, 'p');
   script_words({path, std::string(301, 'q')});
   static char buffer[301];
   strcpy(buffer, "LPT1");
-  EXPECT_TRUE(prompt_answer_wide(buffer, 300, 23, ALLOW_OTHER));
+  EXPECT_EQ(prompt_answer_path(buffer, 300, 23, ALLOW_OTHER), PathAnswer::WORD);
   EXPECT_EQ(std::string(buffer), path);
-  EXPECT_FALSE(prompt_answer_wide(buffer, 300, 23, ALLOW_OTHER));
+  EXPECT_EQ(prompt_answer_path(buffer, 300, 23, ALLOW_OTHER), PathAnswer::TOO_LONG);
   EXPECT_EQ(std::string(buffer), std::string(23, 'q'));
+}
+
+TEST_F(AnswersTest, PathAnswerSaysHowItWasGiven) {
+  char buffer[24] = "LPT1";
+  script_words({";"});
+  EXPECT_EQ(prompt_answer_path(buffer, 23, 23, ALLOW_LETTERS | ALLOW_DIGITS | FOLD_UPPER),
+            PathAnswer::TYPED);
+  EXPECT_STREQ(buffer, "LPT1");
+  push_typed("com2\r");
+  EXPECT_EQ(prompt_answer_path(buffer, 23, 23, ALLOW_LETTERS | ALLOW_DIGITS | FOLD_UPPER),
+            PathAnswer::TYPED);
+  EXPECT_STREQ(buffer, "COM2");
+}
+
+// Words arrive as UTF-8 and the screen shows code page 437: a path keeps the
+// word's own bytes for the file system, every other answer gets the program's text.
+TEST_F(AnswersTest, WordsBecomeCodePage437ButAPathKeepsItsBytes) {
+  script_words({"caf\xC3\xA9", "caf\xC3\xA9.prn", "\xE6\x97\xA5.prn"});
+  char buffer[24] = "";
+  EXPECT_TRUE(prompt_answer(buffer, 23, ALLOW_OTHER));
+  EXPECT_STREQ(buffer, "caf\x82");
+  EXPECT_EQ(screen_row(0), "caf\xC3\xA9");
+  EXPECT_EQ(prompt_answer_path(buffer, 23, 23, ALLOW_OTHER), PathAnswer::WORD);
+  EXPECT_STREQ(buffer, "caf\xC3\xA9.prn");
+  EXPECT_EQ(screen_row(1), "caf\xC3\xA9.prn");
+  EXPECT_EQ(prompt_answer_path(buffer, 23, 23, ALLOW_OTHER), PathAnswer::WORD);
+  EXPECT_STREQ(buffer, "\xE6\x97\xA5.prn");
 }
 
 TEST_F(AnswersTest, TypedAnswerIsEchoedInNormalColours) {

@@ -7,7 +7,6 @@
 #include "driver/answers.h"
 #include "driver/menu.h"
 #include "driver/screens.h"
-#include "platform/cp437.h"
 #include "platform/startup.h"
 
 namespace {
@@ -47,8 +46,6 @@ int main(int argc, char** argv) {
     return fflush(stdout) == 0 ? 0 : 1;
   }
   screen_init();
-  // Words arrive as UTF-8; the program's text, like the screen's, is code page 437.
-  for (int i = 1; i < argc; i++) cp437_from_utf8_in_place(argv[i]);
   answer_script_init(argc, argv);
   menu_loop();
 }

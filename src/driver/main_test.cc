@@ -2,6 +2,9 @@
 // a data folder, its answers on the command line and keys on standard input.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,15 +135,69 @@ TEST(EndToEnd, EnterThroughEveryQuestionPrintsTodayOnLpt1) {
   EXPECT_EQ(last_line(run.output), "Program terminated by user");
 }
 
-// A UTF-8 word is the name it spells: shown as such and created as such.
-TEST(EndToEnd, DeviceWordInUtf8NamesItsFile) {
+// A device word is the name the user gave, byte for byte: UTF-8 whose
+// characters code page 437 has, UTF-8 it lacks, and bytes that are no UTF-8.
+TEST(EndToEnd, DeviceWordNamesItsFileByteForByte) {
+  const struct {
+    const char* word;
+    const char* echo;  // as the transcript shows the word
+  } cases[] = {
+      {"caf\xC3\xA9.prn", "caf\xC3\xA9.prn"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.prn", nullptr},  // 日本
+      {"\xFF\xFE.prn", nullptr},
+  };
+  for (const auto& c : cases) {
+    DataDir dir(kOffice);
+    ProgramResult run = run_program(kProgram, {"1", c.word, "1", "8", "18", "3/1/1990", "1", "Y"});
+    EXPECT_EQ(run.status, 1) << c.word;
+    if (c.echo != nullptr) {
+      EXPECT_NE(run.output.find(std::string("Enter device to send printout: ") + c.echo),
+                std::string::npos)
+          << run.output;
+    }
+    EXPECT_EQ(job_pages(dir.read(c.word)).size(), 1u) << c.word;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().extension() == ".prn") files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{c.word}) << c.word;
+  }
+}
+
+// A command-line device word is a path as written: a file that differs only in
+// case is another file and stays as it was.
+TEST(EndToEnd, DeviceWordNeverEmptiesAFileOfAnotherCase) {
   DataDir dir(kOffice);
-  ProgramResult run =
-      run_program(kProgram, {"1", "caf\xC3\xA9.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Enter device to send printout: caf\xC3\xA9.prn"), std::string::npos)
-      << run.output;
-  EXPECT_EQ(job_pages(dir.read("caf\xC3\xA9.prn")).size(), 1u);
+  for (const char* name : {"Notes.txt", "WEEK.PRN"}) {
+    FILE* file = fopen(name, "w");
+    ASSERT_NE(file, nullptr);
+    fputs("my own text\n", file);
+    fclose(file);
+  }
+  for (const char* word : {"notes.txt", "week.prn"}) {
+    ProgramResult run = run_program(kProgram, {"3", word, "1", "11", "1990", "1", "Y"});
+    EXPECT_EQ(run.status, 1) << word;
+    EXPECT_EQ(job_pages(dir.read(word)).size(), 1u) << word << run.output;
+  }
+  EXPECT_EQ(dir.read("Notes.txt"), "my own text\n");
+  EXPECT_EQ(dir.read("WEEK.PRN"), "my own text\n");
+}
+
+// Names of the scheduler's files are refused as devices even before such a
+// file exists, and so is a link, however indirect, that leads to one.
+TEST(EndToEnd, DeviceWordWithASchedulerNameIsRefusedBeforeAnythingIsMade) {
+  DataDir dir(kOffice);
+  std::string presets = dir.read("PRESET.AP");
+  ASSERT_FALSE(presets.empty());
+  ASSERT_EQ(symlink("other", "new.prn"), 0);
+  ASSERT_EQ(symlink("1999.AP", "other"), 0);
+  for (const char* word : {"2030.AP", "2030.apn", "preset.ap", "new.prn"}) {
+    ProgramResult run = run_program(kProgram, {"3", word, "1", "11", "1990", "1", "Y"});
+    EXPECT_EQ(run.status, 1) << word;
+    EXPECT_EQ(last_line(run.output), "Error writing to device") << word;
+  }
+  for (const char* name : {"2030.AP", "2030.apn", "preset.ap", "1999.AP"})
+    EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  EXPECT_EQ(dir.read("PRESET.AP"), presets);
 }
 
 TEST(EndToEnd, MissingYearFileLeavesOnlyTheResets) {

@@ -13,18 +13,21 @@
 #include "reports/printer_stream.h"
 
 char device_name[DEVICE_NAME_SIZE];
+bool device_typed;
 
 void print_job_reset() {
   device_name[0] = '\0';
+  device_typed = false;
 }
 
 void ask_device() {
   con_printf("Enter device to send printout: ");
   buf_printf(device_name, "LPT1");
+  PathAnswer answer = prompt_answer_path(device_name, DEVICE_NAME_SIZE - 1, 23,
+                                         ALLOW_LETTERS | ALLOW_DIGITS | ALLOW_OTHER | FOLD_UPPER);
+  device_typed = answer == PathAnswer::TYPED;
   // A word too long for any path leaves no name, which no device answers to.
-  if (!prompt_answer_wide(device_name, DEVICE_NAME_SIZE - 1, 23,
-                          ALLOW_LETTERS | ALLOW_DIGITS | ALLOW_OTHER | FOLD_UPPER))
-    device_name[0] = '\0';
+  if (answer == PathAnswer::TOO_LONG) device_name[0] = '\0';
 }
 
 int ask_copies() {
@@ -32,7 +35,7 @@ int ask_copies() {
 }
 
 void open_printer() {
-  int fd = output_device_open(device_name);
+  int fd = output_device_open(device_name, device_typed);
   if (fd < 0) {
     // An open that a signal cut short (a pipe with no reader yet) ends as that signal.
     check_interrupt();

@@ -7,6 +7,9 @@ constexpr int DEVICE_NAME_SIZE = 4096;
 
 // The device of the current report; "LPT1" each time ask_device runs.
 extern char device_name[DEVICE_NAME_SIZE];
+// True when device_name was typed (or kept as the default): upper case code
+// page 437, not a path as written.
+extern bool device_typed;
 
 // Test reset: no device named.
 void print_job_reset();

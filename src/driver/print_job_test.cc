@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,11 +27,32 @@ TEST_F(PrintJobTest, DeviceDefaultsToLpt1AndTypedNamesAreFolded) {
   push_typed("lpt2\r");
   ask_device();
   EXPECT_STREQ(device_name, "LPT2");
+  EXPECT_TRUE(device_typed);
   EXPECT_EQ(screen_row(1), "Enter device to send printout: LPT2");
   // A command-line answer keeps its case.
   script_words({"out.prn"});
   ask_device();
   EXPECT_STREQ(device_name, "out.prn");
+  EXPECT_FALSE(device_typed);
+}
+
+TEST_F(PrintJobTest, TypedDeviceFindsAFileAsDosWouldAndAWordIsAPathAsWritten) {
+  DataDir dir;
+  FILE* file = fopen("Notes.txt", "w");
+  ASSERT_NE(file, nullptr);
+  fputs("mine", file);
+  fclose(file);
+  script_words({"notes.txt"});
+  ask_device();
+  open_printer();
+  printer_close();
+  EXPECT_EQ(dir.read("notes.txt"), "\033E");
+  EXPECT_EQ(dir.read("Notes.txt"), "mine");
+  push_typed("notes.txt\r");
+  ask_device();
+  open_printer();
+  printer_close();
+  EXPECT_EQ(dir.read("Notes.txt"), "\033E");
 }
 
 TEST_F(PrintJobTest, DeviceWordMayBeALongPathButNotLongerThan4095Bytes) {

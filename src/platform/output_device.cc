@@ -1,5 +1,6 @@
 // Output devices: DOS device names mapped to the machine's ports, and file
-// paths matched without regard to case, never one of the scheduler's files.
+// paths (typed ones matched without regard to case), never one of the
+// scheduler's files.
 #include "platform/output_device.h"
 
 #include <errno.h>
@@ -61,15 +62,34 @@ const char* base_name(const char* path) {
   return slash ? slash + 1 : path;
 }
 
-// True when path is an existing scheduler file: by its name, by the name of
-// the file it resolves to, or as the same file as one in the current folder.
+// True when the path's last component, or that of any link in the chain of
+// symbolic links it starts, has the form of a scheduler file's name. The
+// chain is read link by link, so that a link to a file not made yet is seen.
+bool leads_to_scheduler_name(const char* path) {
+  static char link[PATH_MAX];
+  static char target[PATH_MAX];
+  if (is_scheduler_name(base_name(path))) return true;
+  if (strlen(path) >= sizeof link) return true;
+  strcpy(link, path);
+  // As many links as the kernel follows; a longer chain cannot be opened.
+  for (int hops = 0; hops < 40; hops++) {
+    ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length < 0) return false;
+    target[length] = '\0';
+    if (is_scheduler_name(base_name(target))) return true;
+    // A relative target is relative to the link's folder.
+    size_t folder = target[0] == '/' ? 0 : static_cast<size_t>(base_name(link) - link);
+    if (folder + static_cast<size_t>(length) >= sizeof link) return true;
+    memcpy(link + folder, target, static_cast<size_t>(length) + 1);
+  }
+  return true;
+}
+
+// True when path is the same file as a scheduler file of the current folder
+// (a hard link under another name).
 bool is_scheduler_file(const char* path) {
   struct stat target;
   if (stat(path, &target) != 0) return false;
-  if (is_scheduler_name(base_name(path))) return true;
-  static char real[PATH_MAX];
-  if (realpath(path, real) != nullptr && is_scheduler_name(base_name(real))) return true;
-
   FolderScan scan;
   if (!folder_scan_open(&scan, ".")) return false;
   bool same = false;
@@ -83,9 +103,9 @@ bool is_scheduler_file(const char* path) {
   return same;
 }
 
-// Creates or empties a file for the job, unless it is one of the scheduler's.
+// Creates or empties a file for the job, unless it is or may become one of the scheduler's.
 int file_open(const char* path) {
-  if (is_scheduler_file(path)) return -1;
+  if (leads_to_scheduler_name(path) || is_scheduler_file(path)) return -1;
   return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
@@ -179,7 +199,7 @@ bool resolve_nocase(const char* path, char* out, size_t size) {
 
 }  // namespace
 
-int output_device_open(const char* answer) {
+int output_device_open(const char* answer, bool typed) {
   size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
   if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
 
@@ -193,6 +213,7 @@ int output_device_open(const char* answer) {
         return serial_port_open(device->number);
     }
   }
+  if (!typed) return file_open(answer);
 
   static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
   static char resolved[PATH_MAX];

@@ -11,8 +11,11 @@ constexpr int OUTPUT_DEVICE_NAME_MAX = 4095;
 // PRN are the paths in ZYLREPORT_LPT1 to _LPT3, else /dev/lp0 to 2 or
 // /dev/usb/lp0 to 2; COM1 to COM4 and AUX are /dev/ttyS0 to 3 in raw mode
 // (names without regard to case, with an optional trailing colon). Any other
-// answer is a path from the current folder whose existing components are
-// matched without regard to case; code page 437 bytes become UTF-8. An answer
-// that names or is the same file as an existing NNNN.AP, NNNN.APN or PRESET.AP
-// is refused before anything is opened for writing.
-int output_device_open(const char* answer);
+// answer is a path from the current folder. A typed answer (`typed`: upper
+// case code page 437 from its field) has its bytes from 128 up turned into
+// UTF-8 and its existing components matched without regard to case; any other
+// answer is a path used exactly as written. An answer whose last component, or
+// that of any link it leads to, has the form of NNNN.AP, NNNN.APN or PRESET.AP
+// (in any case), or that is the same file as one of those in the current
+// folder, is refused before anything is opened for writing.
+int output_device_open(const char* answer, bool typed);

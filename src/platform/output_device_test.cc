@@ -35,7 +35,7 @@ bool same_file(int fd, const char* path) {
 
 TEST(OutputDevice, NulInAnyCaseWithOptionalColonDiscards) {
   for (const char* answer : {"NUL", "nul", "Nul:", "NUL:"}) {
-    int fd = output_device_open(answer);
+    int fd = output_device_open(answer, false);
     ASSERT_GE(fd, 3) << answer;
     EXPECT_TRUE(same_file(fd, "/dev/null")) << answer;
     close(fd);
@@ -47,21 +47,31 @@ TEST(OutputDevice, PrinterPortsFollowTheirVariables) {
   setenv("ZYLREPORT_LPT1", "first.prn", 1);
   setenv("ZYLREPORT_LPT2", "second.prn", 1);
   setenv("ZYLREPORT_LPT3", "third.prn", 1);
-  EXPECT_TRUE(write_and_close(output_device_open("LPT1"), "one"));
-  EXPECT_TRUE(write_and_close(output_device_open("lpt2:"), "two"));
-  EXPECT_TRUE(write_and_close(output_device_open("Lpt3"), "three"));
+  EXPECT_TRUE(write_and_close(output_device_open("LPT1", true), "one"));
+  EXPECT_TRUE(write_and_close(output_device_open("lpt2:", false), "two"));
+  EXPECT_TRUE(write_and_close(output_device_open("Lpt3", false), "three"));
   EXPECT_EQ(dir.read("first.prn"), "one");
   EXPECT_EQ(dir.read("second.prn"), "two");
   EXPECT_EQ(dir.read("third.prn"), "three");
   // PRN is LPT1; a new job empties the file.
-  EXPECT_TRUE(write_and_close(output_device_open("prn"), "1"));
+  EXPECT_TRUE(write_and_close(output_device_open("prn", false), "1"));
   EXPECT_EQ(dir.read("first.prn"), "1");
-  // The variable's path is used as written and is no scheduler file either.
+  // The variable's path is used as written, even for a typed LPT1: a file that
+  // differs in case is another file.
+  ASSERT_TRUE(write_and_close(open("Notes.txt", O_WRONLY | O_CREAT, 0666), "mine"));
+  setenv("ZYLREPORT_LPT1", "notes.txt", 1);
+  EXPECT_TRUE(write_and_close(output_device_open("LPT1", true), "job"));
+  EXPECT_EQ(dir.read("notes.txt"), "job");
+  EXPECT_EQ(dir.read("Notes.txt"), "mine");
+  // It is no scheduler file either.
   dir.add("appt 3/1/1990 9:00 10:00 Dentist\n");
   std::string before = dir.read("1990.AP");
   setenv("ZYLREPORT_LPT1", "1990.AP", 1);
-  EXPECT_EQ(output_device_open("LPT1"), -1);
+  EXPECT_EQ(output_device_open("LPT1", true), -1);
   EXPECT_EQ(dir.read("1990.AP"), before);
+  setenv("ZYLREPORT_LPT1", "2030.apn", 1);
+  EXPECT_EQ(output_device_open("LPT1", true), -1);
+  EXPECT_FALSE(exists("2030.apn"));
   unsetenv("ZYLREPORT_LPT1");
   unsetenv("ZYLREPORT_LPT2");
   unsetenv("ZYLREPORT_LPT3");
@@ -71,8 +81,8 @@ TEST(OutputDevice, MissingPortsFail) {
   unsetenv("ZYLREPORT_LPT3");
   if (exists("/dev/lp2") || exists("/dev/usb/lp2") || exists("/dev/ttyS3"))
     GTEST_SKIP() << "this machine has the ports";
-  EXPECT_EQ(output_device_open("LPT3"), -1);
-  EXPECT_EQ(output_device_open("COM4"), -1);
+  EXPECT_EQ(output_device_open("LPT3", true), -1);
+  EXPECT_EQ(output_device_open("COM4", true), -1);
 }
 
 TEST(OutputDevice, SerialPortsAreRawAndBlocking) {
@@ -80,7 +90,7 @@ TEST(OutputDevice, SerialPortsAreRawAndBlocking) {
   if (probe < 0) GTEST_SKIP() << "no /dev/ttyS0 to open";
   close(probe);
   for (const char* answer : {"COM1", "com1:", "AUX"}) {
-    int fd = output_device_open(answer);
+    int fd = output_device_open(answer, false);
     ASSERT_GE(fd, 0) << answer;
     struct termios line;
     ASSERT_EQ(tcgetattr(fd, &line), 0);
@@ -95,13 +105,41 @@ TEST(OutputDevice, SerialPortsAreRawAndBlocking) {
 
 TEST(OutputDevice, FileNameIsCreatedAsWrittenAndEmptiedWhenItExists) {
   DataDir dir;
-  EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN"), "old job, longer"));
+  EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN", true), "old job, longer"));
   EXPECT_EQ(dir.read("OUT.PRN"), "old job, longer");
-  EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN"), "new"));
+  EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN", true), "new"));
   EXPECT_EQ(dir.read("OUT.PRN"), "new");
   // The command line keeps its case: a new name is created as written.
-  EXPECT_TRUE(write_and_close(output_device_open("march.prn"), "m"));
+  EXPECT_TRUE(write_and_close(output_device_open("march.prn", false), "m"));
   EXPECT_EQ(dir.read("march.prn"), "m");
+}
+
+TEST(OutputDevice, CommandLinePathIsUsedExactlyAsWritten) {
+  DataDir dir;
+  ASSERT_TRUE(write_and_close(open("Notes.txt", O_WRONLY | O_CREAT, 0666), "my notes"));
+  ASSERT_TRUE(write_and_close(open("WEEK.PRN", O_WRONLY | O_CREAT, 0666), "last week"));
+  ASSERT_EQ(mkdir("Jobs", 0777), 0);
+  EXPECT_TRUE(write_and_close(output_device_open("notes.txt", false), "job one"));
+  EXPECT_TRUE(write_and_close(output_device_open("week.prn", false), "job two"));
+  EXPECT_EQ(dir.read("notes.txt"), "job one");
+  EXPECT_EQ(dir.read("week.prn"), "job two");
+  EXPECT_EQ(dir.read("Notes.txt"), "my notes");
+  EXPECT_EQ(dir.read("WEEK.PRN"), "last week");
+  // A folder is not matched in another case either.
+  EXPECT_EQ(output_device_open("jobs/out.prn", false), -1);
+  // Typed, the same name is the file DOS would find.
+  EXPECT_TRUE(write_and_close(output_device_open("NOTES.TXT", true), "typed"));
+  EXPECT_EQ(dir.read("Notes.txt"), "typed");
+  EXPECT_FALSE(exists("NOTES.TXT"));
+}
+
+TEST(OutputDevice, TypedAbsolutePathReachesItsLowerCaseFolders) {
+  DataDir dir;
+  ASSERT_EQ(mkdir("x", 0777), 0);
+  std::string typed = dir.path() + "/X/OUT.PRN";
+  for (char& ch : typed) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+  EXPECT_TRUE(write_and_close(output_device_open(typed.c_str(), true), "typed"));
+  EXPECT_EQ(dir.read("x/OUT.PRN"), "typed");
 }
 
 TEST(OutputDevice, ExistingComponentsMatchWithoutRegardToCase) {
@@ -110,25 +148,34 @@ TEST(OutputDevice, ExistingComponentsMatchWithoutRegardToCase) {
   ASSERT_EQ(mkdir("Jobs/March", 0777), 0);
   ASSERT_TRUE(write_and_close(open("Jobs/March/week.prn", O_WRONLY | O_CREAT, 0666), "x"));
   // A typed answer arrives in upper case.
-  EXPECT_TRUE(write_and_close(output_device_open("JOBS/MARCH/WEEK.PRN"), "typed"));
+  EXPECT_TRUE(write_and_close(output_device_open("JOBS/MARCH/WEEK.PRN", true), "typed"));
   EXPECT_EQ(dir.read("Jobs/March/week.prn"), "typed");
   EXPECT_FALSE(exists("Jobs/March/WEEK.PRN"));
   // A new last component is created as written inside the matched folders.
-  EXPECT_TRUE(write_and_close(output_device_open("./JOBS//MARCH/NEW.PRN"), "new"));
+  EXPECT_TRUE(write_and_close(output_device_open("./JOBS//MARCH/NEW.PRN", true), "new"));
   EXPECT_EQ(dir.read("Jobs/March/NEW.PRN"), "new");
   // An absolute path is matched the same way.
   std::string absolute = dir.path() + "/JOBS/MARCH/WEEK.PRN";
-  EXPECT_TRUE(write_and_close(output_device_open(absolute.c_str()), "absolute"));
+  EXPECT_TRUE(write_and_close(output_device_open(absolute.c_str(), true), "absolute"));
   EXPECT_EQ(dir.read("Jobs/March/week.prn"), "absolute");
   // A folder that does not exist in any case fails.
-  EXPECT_EQ(output_device_open("NOWHERE/OUT.PRN"), -1);
+  EXPECT_EQ(output_device_open("NOWHERE/OUT.PRN", true), -1);
 }
 
-TEST(OutputDevice, CodePage437BytesBecomeUtf8) {
+TEST(OutputDevice, TypedCodePage437BytesBecomeUtf8) {
   DataDir dir;
   // 0x82 is e acute and 0x84 a diaeresis in code page 437.
-  EXPECT_TRUE(write_and_close(output_device_open("CAF\x82-\x84.PRN"), "x"));
+  EXPECT_TRUE(write_and_close(output_device_open("CAF\x82-\x84.PRN", true), "x"));
   EXPECT_EQ(dir.read("CAF\xC3\xA9-\xC3\xA4.PRN"), "x");
+}
+
+TEST(OutputDevice, CommandLineBytesStayAsTheyAre) {
+  DataDir dir;
+  for (const char* word :
+       {"caf\xC3\xA9.prn", "\xE6\x97\xA5\xE6\x9C\xAC.prn", "\xFF\xFE.prn", "\x82.prn"}) {
+    EXPECT_TRUE(write_and_close(output_device_open(word, false), word)) << word;
+    EXPECT_EQ(dir.read(word), word) << word;
+  }
 }
 
 TEST(OutputDevice, SchedulerFilesAreNeverOpened) {
@@ -142,6 +189,7 @@ TEST(OutputDevice, SchedulerFilesAreNeverOpened) {
   ASSERT_EQ(symlink("1990.AP", "link.prn"), 0);
   ASSERT_EQ(link("1990.APN", "hard.prn"), 0);
   ASSERT_EQ(symlink("old/1989.ap", "old.prn"), 0);
+  ASSERT_EQ(symlink("../1990.AP", "old/up.prn"), 0);
   std::string year = dir.read("1990.AP");
   std::string notes = dir.read("1990.APN");
   std::string presets = dir.read("PRESET.AP");
@@ -149,23 +197,60 @@ TEST(OutputDevice, SchedulerFilesAreNeverOpened) {
   ASSERT_FALSE(year.empty());
   ASSERT_FALSE(notes.empty());
   ASSERT_FALSE(presets.empty());
-  for (const char* answer :
-       {"1990.AP", "1990.ap", "1990.APN", "PRESET.AP", "preset.ap", "./1990.AP", "OLD/1989.AP",
-        "link.prn", "LINK.PRN", "hard.prn", "old.prn"})
-    EXPECT_EQ(output_device_open(answer), -1) << answer;
+  const struct {
+    const char* answer;
+    bool typed;
+  } cases[] = {
+      {"1990.AP", true},   {"1990.AP", false},    {"1990.ap", false},  {"1990.APN", true},
+      {"PRESET.AP", true}, {"preset.ap", false},  {"./1990.AP", true}, {"OLD/1989.AP", true},
+      {"LINK.PRN", true},  {"link.prn", false},   {"hard.prn", false}, {"HARD.PRN", true},
+      {"old.prn", false},  {"old/up.prn", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(output_device_open(c.answer, c.typed), -1) << c.answer << " typed " << c.typed;
   EXPECT_EQ(dir.read("1990.AP"), year);
   EXPECT_EQ(dir.read("1990.APN"), notes);
   EXPECT_EQ(dir.read("PRESET.AP"), presets);
   EXPECT_EQ(dir.read("old/1989.ap"), old);
-  // A name of that form that does not exist yet is an ordinary new file.
-  EXPECT_TRUE(write_and_close(output_device_open("1991.AP"), "x"));
+}
+
+// The scheduler would take a job in a file of its names for a damaged data
+// file, so such a name is refused before it exists, also at the end of a
+// chain of links that leads nowhere yet.
+TEST(OutputDevice, SchedulerNamesAreRefusedBeforeTheyExist) {
+  DataDir dir;
+  ASSERT_EQ(mkdir("sub", 0777), 0);
+  ASSERT_EQ(symlink("other", "new.prn"), 0);
+  ASSERT_EQ(symlink("1999.AP", "other"), 0);
+  ASSERT_EQ(symlink("sub/next", "far.prn"), 0);
+  ASSERT_EQ(symlink("../Preset.Ap", "sub/next"), 0);
+  ASSERT_EQ(symlink("/nowhere/2001.apn", "abs.prn"), 0);
+  ASSERT_EQ(symlink("loop.prn", "loop.prn"), 0);
+  const struct {
+    const char* answer;
+    bool typed;
+  } cases[] = {
+      {"2030.AP", true},  {"2030.AP", false},    {"2030.apn", false}, {"preset.ap", false},
+      {"0000.Ap", false}, {"sub/1991.AP", true}, {"new.prn", false},  {"NEW.PRN", true},
+      {"far.prn", false}, {"abs.prn", false},    {"loop.prn", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(output_device_open(c.answer, c.typed), -1) << c.answer << " typed " << c.typed;
+  for (const char* name :
+       {"2030.AP", "2030.apn", "preset.ap", "0000.Ap", "sub/1991.AP", "1999.AP", "Preset.Ap"})
+    EXPECT_FALSE(exists(name)) << name;
+  // Names that only resemble them are ordinary files.
+  for (const char* name : {"203.AP", "20301.AP", "2030.APX", "2030.A", "PRESETS.AP", "x2030.AP"}) {
+    EXPECT_TRUE(write_and_close(output_device_open(name, false), "x")) << name;
+    EXPECT_EQ(dir.read(name), "x") << name;
+  }
 }
 
 TEST(OutputDevice, EmptyAndOverlongAnswersFail) {
   DataDir dir;
-  EXPECT_EQ(output_device_open(""), -1);
+  EXPECT_EQ(output_device_open("", false), -1);
   std::string overlong(OUTPUT_DEVICE_NAME_MAX + 1, 'a');
-  EXPECT_EQ(output_device_open(overlong.c_str()), -1);
+  EXPECT_EQ(output_device_open(overlong.c_str(), false), -1);
   // Long but within the limit: a deep path of short folders.
   std::string path;
   while (path.size() < 1500) {
@@ -174,7 +259,7 @@ TEST(OutputDevice, EmptyAndOverlongAnswersFail) {
   }
   std::string upper = path;
   for (char& ch : upper) ch = static_cast<char>(toupper(ch));
-  EXPECT_TRUE(write_and_close(output_device_open((upper + "OUT.PRN").c_str()), "deep"));
+  EXPECT_TRUE(write_and_close(output_device_open((upper + "OUT.PRN").c_str(), true), "deep"));
   EXPECT_EQ(dir.read(path + "OUT.PRN"), "deep");
 }
 
