@@ -1,12 +1,15 @@
 // The console on a real terminal: console_demo runs in a detached tmux of a
 // given size, keys are typed with send-keys, and capture-pane shows the screen.
 // Also the same program headless, with keys on standard input.
+#include <termios.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "testing/data_dir.h"
 #include "testing/program_run.h"
 #include "testing/tmux_session.h"
 
@@ -77,6 +80,53 @@ TEST_F(ConsoleDemoTerminal, FrameFieldColoursAndEditingKeys) {
   EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << screen;
   EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("╔"), std::string::npos) << screen;
+}
+
+// Alt with a letter comes as Esc and the letter, and keys the program does not
+// know come as escape sequences: none of them ends the program or is typed.
+// The keys: Alt+x, Ctrl-Left (which curses knows), Alt+Shift+q, a sequence that
+// curses does not know either (Esc [1;9D), then a, Right, Alt+1 and b.
+const char kAltAndUnknownKeys[] = "M-x C-Left M-Q";
+const char kUnknownSequence[] = "-H 1b 5b 31 3b 39 44";
+const char kTypedAfterThem[] = "a Right M-1 b Enter";
+
+TEST_F(ConsoleDemoTerminal, AltKeysAndUnknownSequencesAreIgnored) {
+  TmuxDemo demo(80, 25);
+  std::string screen;
+  ASSERT_TRUE(demo.wait_for(frame_with({"Answer: LPT1"}), &screen)) << screen;
+  demo.send_keys(kAltAndUnknownKeys);
+  demo.send_keys(kUnknownSequence);
+  demo.send_keys(kTypedAfterThem);
+  EXPECT_TRUE(demo.wait_for(frame_with({"Answer: APB1 ", "Last answer: [APB1]"}), &screen))
+      << screen;
+  // Esc alone still ends the program.
+  demo.send_keys("Escape");
+  ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << screen;
+  EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << screen;
+}
+
+// The same keys in headless mode with the terminal as standard input and the
+// transcript going to a file.
+TEST_F(ConsoleDemoTerminal, HeadlessOnATerminalDecodesKeysAsTheTerminalDoes) {
+  DataDir dir;
+  std::string transcript = dir.path() + "/transcript.txt";
+  TmuxSession demo({"sh", "-c", kDemo + " >" + transcript});
+  std::string screen;
+  // The demo awaits a key with the terminal's interrupt key off.
+  ASSERT_TRUE(demo.wait_for_terminal([](const termios& settings) {
+    return (settings.c_lflag & (ICANON | ISIG)) == 0;
+  })) << demo.capture();
+  demo.send_keys(kAltAndUnknownKeys);
+  demo.send_keys(kUnknownSequence);
+  demo.send_keys(kTypedAfterThem);
+  demo.send_keys("Escape");
+  ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << screen;
+  EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
+  std::string text = dir.read("transcript.txt");
+  EXPECT_NE(text.find("║   Last answer: [APB1]"), std::string::npos) << text;
+  std::string ending = "\n\nProgram terminated by user\n\n";
+  ASSERT_GE(text.size(), ending.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
 }
 
 TEST_F(ConsoleDemoTerminal, CtrlCIsAKeyThatEndsTheProgram) {

@@ -3,6 +3,7 @@
 // parallel, and the user's own tmux, never meet.
 #include "testing/tmux_session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -117,6 +118,26 @@ bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& ready,
 
 bool TmuxSession::wait_for_text(const std::string& text, std::string* screen) {
   return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, screen);
+}
+
+bool TmuxSession::wait_for_terminal(const std::function<bool(const termios&)>& ready) {
+  std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
+  tty.erase(tty.find_last_not_of('\n') + 1);
+  int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  bool shown = false;
+  for (;;) {
+    termios settings;
+    if (tcgetattr(fd, &settings) == 0 && ready(settings)) {
+      shown = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  close(fd);
+  return shown;
 }
 
 std::vector<std::string> screen_lines(const std::string& screen) {

@@ -3,6 +3,8 @@
 // with capture-pane (with or without its colours).
 #pragma once
 
+#include <termios.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ class TmuxSession {
                 bool with_colours = false);
   // Captures until the pane shows `text`.
   bool wait_for_text(const std::string& text, std::string* screen);
+  // Reads the settings of the pane's terminal until `ready` holds for them
+  // (a program waits for a key, say); false when the deadline passes first.
+  bool wait_for_terminal(const std::function<bool(const termios&)>& ready);
 
  private:
   // Runs tmux with `arguments` on this session's server; gives its standard output.

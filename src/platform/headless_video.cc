@@ -99,7 +99,7 @@ uint16_t key_from_tilde(int parameter) {
   }
 }
 
-// The key of "Esc [ letter" or "Esc O letter" (modifier parameters ignored).
+// The key of "Esc [ letter" or "Esc O letter".
 uint16_t key_from_letter(uint8_t letter) {
   switch (letter) {
     case 'A':
@@ -124,42 +124,55 @@ uint16_t key_from_letter(uint8_t letter) {
   }
 }
 
-// Decodes the rest of an escape sequence after "Esc [" or "Esc O"; an unknown
-// sequence is read to its end and gives no key.
+// Reads the next byte of a sequence when it arrives within the Esc delay.
+bool read_sequence_byte(uint8_t* byte) {
+  return byte_follows() && read_byte(byte) == ReadResult::BYTE;
+}
+
+// Decodes the rest of an escape sequence after "Esc [" or "Esc O", read to its
+// final byte. The keys are "Esc [ letter", "Esc O letter", "Esc [ number ~" and
+// the Linux console's "Esc [ [ letter"; any other sequence (a key with Ctrl,
+// Shift or Alt, Esc [1;5D, say) gives no key.
 uint16_t read_sequence(uint8_t introducer) {
   uint8_t byte;
-  if (introducer == 'O') {
-    if (!byte_follows() || read_byte(&byte) != ReadResult::BYTE) return VIDEO_NO_KEY;
-    return key_from_letter(byte);
+  if (!read_sequence_byte(&byte)) return VIDEO_NO_KEY;
+  if (introducer == 'O') return key_from_letter(byte);
+  if (byte == '[') {  // the Linux console's F1 to F5: Esc [ [ A to E
+    if (!read_sequence_byte(&byte)) return VIDEO_NO_KEY;
+    return byte >= 'A' && byte <= 'E' ? static_cast<uint16_t>(PC_KEY_F1 + ((byte - 'A') << 8))
+                                      : VIDEO_NO_KEY;
   }
-  int parameter = 0;
-  bool first_parameter = true;
+  int number = 0;
+  int digits = 0;
+  bool plain = true;  // only digits before the final byte
   for (int i = 0; i < MAX_SEQUENCE; i++) {
-    if (!byte_follows() || read_byte(&byte) != ReadResult::BYTE) return VIDEO_NO_KEY;
-    if (i == 0 && byte == '[') {  // the Linux console's F1 to F5: Esc [ [ A to E
-      if (!byte_follows() || read_byte(&byte) != ReadResult::BYTE) return VIDEO_NO_KEY;
-      return byte >= 'A' && byte <= 'E' ? static_cast<uint16_t>(PC_KEY_F1 + ((byte - 'A') << 8))
-                                        : VIDEO_NO_KEY;
+    if (i > 0 && !read_sequence_byte(&byte)) return VIDEO_NO_KEY;
+    if (byte >= 0x40 && byte <= 0x7E) {
+      if (!plain) return VIDEO_NO_KEY;
+      if (byte == '~') return digits > 0 ? key_from_tilde(number) : VIDEO_NO_KEY;
+      return digits == 0 ? key_from_letter(byte) : VIDEO_NO_KEY;
     }
-    if (byte >= '0' && byte <= '9') {
-      if (first_parameter) parameter = parameter * 10 + (byte - '0');
-    } else if (byte == ';') {
-      first_parameter = false;
-    } else if (byte == '~') {
-      return key_from_tilde(parameter);
-    } else if (byte >= 0x40 && byte <= 0x7E) {
-      return key_from_letter(byte);
+    if (byte < 0x20 || byte > 0x3F) {  // no byte of a sequence: the sequence was cut
+      pushed_back = byte;
+      return VIDEO_NO_KEY;
+    }
+    if (byte >= '0' && byte <= '9' && digits < 4) {
+      number = number * 10 + (byte - '0');
+      digits++;
+    } else {
+      plain = false;
     }
   }
   return VIDEO_NO_KEY;
 }
 
-// Reads a key from a terminal after its Esc: a key's sequence, or Esc alone.
+// Reads a key from a terminal after its Esc: a key's sequence, Alt with a
+// printable character, or Esc alone.
 uint16_t read_after_esc() {
-  if (!byte_follows()) return PC_KEY_ESC;
   uint8_t byte;
-  if (read_byte(&byte) != ReadResult::BYTE) return PC_KEY_ESC;
+  if (!read_sequence_byte(&byte)) return PC_KEY_ESC;
   if (byte == '[' || byte == 'O') return read_sequence(byte);
+  if (byte >= 0x20 && byte < 0x7F) return pc_key_alt(byte);
   pushed_back = byte;
   return PC_KEY_ESC;
 }

@@ -229,13 +229,12 @@ struct SequenceCase {
 };
 
 constexpr SequenceCase kSequences[] = {
-    {"\x1b[A", PC_KEY_UP},    {"\x1b[B", PC_KEY_DOWN},     {"\x1b[C", PC_KEY_RIGHT},
-    {"\x1b[D", PC_KEY_LEFT},  {"\x1bOD", PC_KEY_LEFT},     {"\x1b[H", PC_KEY_HOME},
-    {"\x1b[1~", PC_KEY_HOME}, {"\x1bOH", PC_KEY_HOME},     {"\x1b[F", PC_KEY_END},
-    {"\x1b[4~", PC_KEY_END},  {"\x1b[2~", PC_KEY_INSERT},  {"\x1b[3~", PC_KEY_DELETE},
-    {"\x1bOP", PC_KEY_F1},    {"\x1b[[A", PC_KEY_F1},      {"\x1b[15~", 0x3F00},
-    {"\x1b[21~", 0x4400},     {"\x1b[1;5C", PC_KEY_RIGHT}, {"\x1b[3;2~", PC_KEY_DELETE},
-    {"\x1b", PC_KEY_ESC},
+    {"\x1b[A", PC_KEY_UP},    {"\x1b[B", PC_KEY_DOWN},    {"\x1b[C", PC_KEY_RIGHT},
+    {"\x1b[D", PC_KEY_LEFT},  {"\x1bOD", PC_KEY_LEFT},    {"\x1b[H", PC_KEY_HOME},
+    {"\x1b[1~", PC_KEY_HOME}, {"\x1bOH", PC_KEY_HOME},    {"\x1b[F", PC_KEY_END},
+    {"\x1b[4~", PC_KEY_END},  {"\x1b[2~", PC_KEY_INSERT}, {"\x1b[3~", PC_KEY_DELETE},
+    {"\x1bOP", PC_KEY_F1},    {"\x1b[[A", PC_KEY_F1},     {"\x1b[15~", 0x3F00},
+    {"\x1b[21~", 0x4400},     {"\x1b", PC_KEY_ESC},
 };
 
 TEST_F(HeadlessTerminalTest, EscapeSequencesAreKeys) {
@@ -245,12 +244,52 @@ TEST_F(HeadlessTerminalTest, EscapeSequencesAreKeys) {
   }
 }
 
-TEST_F(HeadlessTerminalTest, EscFollowedByAnotherByteIsEscThenThatKey) {
-  type("\x1bq\x1b[99~z");
+// Esc and a printable character within the Esc delay is Alt with that key, as
+// the PC gives it: the key's scan code and no character.
+constexpr SequenceCase kAltKeys[] = {
+    {"\x1bx", 0x2D00},
+    {"\x1bX", 0x2D00},
+    {"\x1bq", 0x1000},
+    {"\x1bo", 0x1800},
+    {"\x1b"
+     "1",
+     0x7800},
+    {"\x1b!", 0x7800},
+    {"\x1b"
+     "0",
+     0x8100},
+    {"\x1b=", 0x8300},
+    {"\x1b/", 0x3500},
+    {"\x1b`", 0x2900},
+    {"\x1b ", 0x3900},
+    {"\x1b~", 0x2900},
+};
+
+TEST_F(HeadlessTerminalTest, EscWithAPrintableCharacterIsAnAltKey) {
+  for (const auto& c : kAltKeys) {
+    type(c.bytes);
+    EXPECT_EQ(video_wait_key(), c.key) << c.bytes + 1;
+  }
+}
+
+TEST_F(HeadlessTerminalTest, EscFollowedByAControlByteIsEscThenThatKey) {
+  type("\x1b\r\x1b\x1b");
   EXPECT_EQ(video_wait_key(), PC_KEY_ESC);
-  EXPECT_EQ(video_wait_key(), 'q');
-  EXPECT_EQ(video_wait_key(), VIDEO_NO_KEY);  // an unknown sequence gives no key
-  EXPECT_EQ(video_wait_key(), 'z');
+  EXPECT_EQ(video_wait_key(), PC_KEY_ENTER);
+  EXPECT_EQ(video_wait_key(), PC_KEY_ESC);
+  EXPECT_EQ(video_wait_key(), PC_KEY_ESC);
+}
+
+// Sequences of keys the program has no code for (with Ctrl, Shift or Alt, or
+// unknown numbers) are read whole and give no key; what follows is typed.
+TEST_F(HeadlessTerminalTest, UnknownSequencesAreReadWholeAndDropped) {
+  for (const char* bytes : {"\x1b[1;5D", "\x1b[1;5C", "\x1b[3;2~", "\x1b[99~", "\x1b[?1;2c",
+                            "\x1b[200~", "\x1bOx", "\x1b[[Z", "\x1b[1;9D"}) {
+    type(bytes);
+    type("z");
+    EXPECT_EQ(video_wait_key(), VIDEO_NO_KEY) << bytes + 1;
+    EXPECT_EQ(video_wait_key(), 'z') << bytes + 1;
+  }
 }
 
 }  // namespace

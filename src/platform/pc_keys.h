@@ -22,3 +22,7 @@ constexpr uint16_t PC_KEY_F1 = 0x3B00;  // F2 to F10 follow: 0x3C00 to 0x4400
 // The key for a byte typed on its own: the named control keys with their scan
 // codes, any other byte as its character with scan code 0 (0 itself is no key).
 uint16_t pc_key_from_byte(uint8_t byte);
+// The key of Alt held with the key of a printable ASCII character (Shift makes
+// no difference): that key's scan code and no character, as the PC gives it
+// (Alt+X is 0x2D00); 0 for any other byte.
+uint16_t pc_key_alt(uint8_t character);

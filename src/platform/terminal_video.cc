@@ -120,6 +120,59 @@ uint16_t key_from_character(wint_t character) {
   return byte < 0 ? VIDEO_NO_KEY : static_cast<uint16_t>(byte);
 }
 
+// Reads the next input character within `delay` ms (-1 waits); the kind
+// get_wch gives, ERR when nothing came.
+int read_within(int delay, wint_t* code) {
+  timeout(delay);
+  int kind = get_wch(code);
+  timeout(-1);
+  return kind;
+}
+
+// Gives an input read too far back to curses, for the next key.
+void unread(int kind, wint_t code) {
+  if (kind == KEY_CODE_YES)
+    ungetch(static_cast<int>(code));
+  else if (kind == OK)
+    unget_wch(static_cast<wchar_t>(code));
+}
+
+// Reads the rest of an escape sequence that curses did not know, to its final
+// byte, and drops it: "Esc O" and one byte, the Linux console's "Esc [ [" and
+// one byte, otherwise "Esc [", parameter and intermediate bytes and a final one.
+void skip_sequence(wint_t introducer) {
+  wint_t code;
+  int kind = read_within(get_escdelay(), &code);
+  if (kind != OK || introducer == 'O') return unread(kind, code);
+  if (code == '[') {
+    kind = read_within(get_escdelay(), &code);
+    if (kind == OK && code >= 0x40 && code <= 0x7E) return;
+    return unread(kind, code);
+  }
+  for (;;) {
+    if (kind != OK || code < 0x20 || code > 0x7E) return unread(kind, code);
+    if (code >= 0x40) return;  // the final byte
+    kind = read_within(get_escdelay(), &code);
+  }
+}
+
+// The key of an Esc that curses did not take as the start of a key it knows.
+// Curses waited the Esc delay for more already, so what came with the Esc is
+// in its queue: a printable character is Alt with that key, "Esc [" or
+// "Esc O" begins a sequence curses does not know (read whole, no key), and
+// nothing is Esc alone.
+uint16_t key_after_esc() {
+  wint_t code;
+  int kind = read_within(0, &code);
+  if (kind == OK && (code == '[' || code == 'O')) {
+    skip_sequence(code);
+    return VIDEO_NO_KEY;
+  }
+  if (kind == OK && code >= 0x20 && code < 0x7F) return pc_key_alt(static_cast<uint8_t>(code));
+  unread(kind, code);
+  return PC_KEY_ESC;
+}
+
 // Makes the descriptor blocking for the run and returns its flags: a terminal
 // left non-blocking by an earlier program would fail every key read at once,
 // which curses reports as it reports the terminal's end.
@@ -221,10 +274,11 @@ uint16_t terminal_video_wait_key() {
   raw();  // no ISIG: Ctrl-C arrives as key 3
   wint_t code;
   int kind = get_wch(&code);
+  uint16_t key = kind == OK && code == 27 ? key_after_esc() : VIDEO_NO_KEY;
   noraw();
   cbreak();
   if (kind == KEY_CODE_YES) return key_from_curses(code);
-  if (kind == OK) return key_from_character(code);
+  if (kind == OK) return code == 27 ? key : key_from_character(code);
   // An interrupted read; without a signal the terminal is gone, which ends input as Esc does.
   return signal_pending() != PendingSignal::NONE ? VIDEO_NO_KEY : PC_KEY_ESC;
 }

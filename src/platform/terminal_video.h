@@ -14,6 +14,7 @@ void terminal_video_start();
 void terminal_video_present();
 void terminal_video_bell();
 // Presents the screen, then waits for a key with the interrupt key off (Ctrl-C
-// is key 3); VIDEO_NO_KEY when a signal interrupted the wait or the terminal
-// was resized.
+// is key 3); Esc with a printable character is Alt with that key.
+// VIDEO_NO_KEY when a signal interrupted the wait, the terminal was resized or
+// the key is one the program does not know.
 uint16_t terminal_video_wait_key();
