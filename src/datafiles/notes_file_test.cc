@@ -10,6 +10,7 @@
 
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
+#include "testing/locked_region.h"
 #include "testing/open_descriptors.h"
 #include "testing/test_console.h"
 
@@ -148,6 +149,27 @@ TEST_F(NotesFileTest, EachCallSeesTheFileAsItIsThen) {
   dir.add("appt 3/1/1990 9:00 10:00 A\n  note new\n");
   read_notes_block(1, 1990);
   EXPECT_EQ(walk_lines(), Lines{"new"});
+}
+
+TEST_F(NotesFileTest, ALockedBlockOrHeaderReadsAsAnEmptyText) {
+  DataDir dir(
+      "appt 3/1/1990 9:00 10:00 A\n  note first\n"
+      "appt 3/1/1990 10:00 11:00 B\n  note second\n");
+  {
+    LockedRegion lock("1990.APN", notes_block_offset(2) + 100, 1);
+    read_notes_block(1, 1990);  // a lock on another block leaves this one readable
+    EXPECT_EQ(walk_lines(), Lines{"first"});
+    read_notes_block(2, 1990);
+    EXPECT_EQ(walk_lines(), Lines{});
+  }
+  {
+    LockedRegion lock("1990.APN", 0, 1);
+    read_notes_block(2, 1990);
+    EXPECT_EQ(walk_lines(), Lines{});
+  }
+  read_notes_block(2, 1990);
+  EXPECT_EQ(walk_lines(), Lines{"second"});
+  EXPECT_EQ(screen_snapshot(), "");
 }
 
 }  // namespace

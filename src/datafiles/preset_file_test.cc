@@ -14,6 +14,7 @@
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
+#include "testing/locked_region.h"
 #include "testing/open_descriptors.h"
 #include "testing/test_console.h"
 
@@ -195,6 +196,32 @@ TEST_F(PresetFileTest, RecordsAreReadAfreshForEveryDay) {
   ASSERT_EQ(day_list.count, 2);
   EXPECT_STREQ(day_list.entries[0].text, "Before");
   EXPECT_STREQ(day_list.entries[1].text, "After");
+}
+
+TEST_F(PresetFileTest, ARecordLockedByAnotherProcessEndsTheProgram) {
+  DataDir dir("preset 9:00 10:00 A\npreset 9:00 10:00 B\npreset 9:00 10:00 C\n");
+  open_preset_file();
+  LockedRegion lock("PRESET.AP", preset_record_offset(1) + 30, 2);
+  Ending ending = run_until_ending([] { add_presets(date_to_day(3, 1, 1990)); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_EQ(ending.screen, "ERROR: Cannot read preset record 1\n\n");
+  EXPECT_EQ(day_list.count, 1);  // record 0 came before
+}
+
+TEST_F(PresetFileTest, ALockedHeaderCannotBeRead) {
+  DataDir dir("preset 9:00 10:00 A\n");
+  LockedRegion lock("PRESET.AP", 4, 1);
+  Ending ending = run_until_ending([] { open_preset_file(); });
+  EXPECT_EQ(ending.message, "ERROR: Cannot read header from preset file");
+}
+
+TEST_F(PresetFileTest, ALockOutsideTheRecordsChangesNothing) {
+  DataDir dir("preset 9:00 10:00 A\npreset 9:00 10:00 B\n");
+  open_preset_file();
+  LockedRegion lock("PRESET.AP", preset_record_offset(2), RECORD_SIZE);  // past the last record
+  add_presets(date_to_day(3, 1, 1990));
+  EXPECT_EQ(day_list.count, 2);
 }
 
 }  // namespace
