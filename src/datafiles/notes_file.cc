@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/ending.h"
 #include "console/format.h"
 #include "platform/shared_file.h"
 
@@ -28,6 +29,7 @@ void read_notes_block(uint16_t block, uint16_t year) {
   char name[16];
   buf_printf(name, "%04d.APN", year);
   int handle = shared_file_open(name);
+  if (handle == SHARED_FILE_INTERRUPTED) check_interrupt();
   if (handle < 0) return;
   if (shared_file_read(handle, notes_header_buffer, NOTES_HEADER_SIZE, 0) == NOTES_HEADER_SIZE) {
     // A block beyond the end reads no bytes, which leaves the end mark in place.

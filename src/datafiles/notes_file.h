@@ -14,7 +14,8 @@ extern int notes_block_length;
 // Test reset: an empty text (the end mark at the text's start) in a whole block.
 void notes_file_reset();
 
-// Reads block `block` of the year's notes file; anything missing leaves an empty text.
+// Reads block `block` of the year's notes file; anything missing leaves an
+// empty text, but an open cut short by a signal ends the program as that signal.
 void read_notes_block(uint16_t block, uint16_t year);
 
 // A walk over the non-empty lines of the block in notes_block_buffer.

@@ -2,14 +2,18 @@
 // lines with its 40-character lines, empty lines, end mark and block end.
 #include "datafiles/notes_file.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
+#include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
 #include "testing/open_descriptors.h"
 #include "testing/test_console.h"
@@ -22,7 +26,11 @@ class NotesFileTest : public ::testing::Test {
     test_console_reset();
     data_files_reset();
   }
-  void TearDown() override { data_files_reset(); }
+  void TearDown() override {
+    data_files_reset();
+    fault_reset();
+    signals_reset();
+  }
 };
 
 // The lines of the block in the buffer, as the Daily page takes them.
@@ -170,6 +178,26 @@ TEST_F(NotesFileTest, ALockedBlockOrHeaderReadsAsAnEmptyText) {
   read_notes_block(2, 1990);
   EXPECT_EQ(walk_lines(), Lines{"second"});
   EXPECT_EQ(screen_snapshot(), "");
+}
+
+TEST_F(NotesFileTest, AFileThatIsNoRegularFileLeavesAnEmptyText) {
+  DataDir dir("appt 3/1/1990 9:00 10:00 A\n  note Stale\n");
+  read_notes_block(1, 1990);
+  ASSERT_EQ(walk_lines(), Lines{"Stale"});
+  std::filesystem::remove("1990.APN");
+  ASSERT_EQ(mkfifo("1990.APN", 0600), 0);  // opening it for reading would wait for a writer
+  read_notes_block(1, 1990);
+  EXPECT_EQ(walk_lines(), Lines{});
+  EXPECT_EQ(screen_snapshot(), "");
+}
+
+TEST_F(NotesFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
+  DataDir dir("appt 3/1/1990 9:00 10:00 A\n  note x\n");
+  deliver_signal(PendingSignal::INTERRUPT);
+  fault_arm_error(FaultCall::OPEN, EINTR);
+  Ending ending = run_until_ending([] { read_notes_block(1, 1990); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.screen, "Program terminated by user\n\n");
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ bool preset_rule_matches(const PresetRule& rule, DayNumber day) {
 void open_preset_file() {
   close_preset_file();
   int handle = shared_file_open("PRESET.AP");
+  if (handle == SHARED_FILE_INTERRUPTED) check_interrupt();
   if (handle < 0) return;  // no presets, and nothing to report
   preset_handle = handle;
   exit_hook_register(close_preset_file);

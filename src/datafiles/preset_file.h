@@ -18,7 +18,8 @@ PresetRule preset_rule_decode(const uint8_t* record);
 // True when the rule falls on the day (the text is tested apart).
 bool preset_rule_matches(const PresetRule& rule, DayNumber day);
 
-// Opens PRESET.AP when it exists and checks its header; a damaged header ends the program.
+// Opens PRESET.AP when it exists as a regular file and checks its header; a
+// damaged header, or an open cut short by a signal, ends the program.
 void open_preset_file();
 // Appends every preset whose rule matches the day to the day list.
 void add_presets(DayNumber day);

@@ -2,7 +2,9 @@
 // as one table of rules and the days each one matches.
 #include "datafiles/preset_file.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "datafiles/day_list.h"
+#include "platform/fault_injection.h"
 #include "platform/memory_video.h"
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
@@ -26,7 +29,11 @@ class PresetFileTest : public ::testing::Test {
     test_console_reset();
     data_files_reset();
   }
-  void TearDown() override { data_files_reset(); }
+  void TearDown() override {
+    data_files_reset();
+    fault_reset();
+    signals_reset();
+  }
 };
 
 // A date "M/D/YYYY" as a day number.
@@ -222,6 +229,24 @@ TEST_F(PresetFileTest, ALockOutsideTheRecordsChangesNothing) {
   LockedRegion lock("PRESET.AP", preset_record_offset(2), RECORD_SIZE);  // past the last record
   add_presets(date_to_day(3, 1, 1990));
   EXPECT_EQ(day_list.count, 2);
+}
+
+TEST_F(PresetFileTest, AFileThatIsNoRegularFileGivesNoPresets) {
+  DataDir dir;
+  ASSERT_EQ(mkfifo("PRESET.AP", 0600), 0);  // opening it for reading would wait for a writer
+  open_preset_file();
+  add_presets(date_to_day(3, 1, 1990));
+  EXPECT_EQ(day_list.count, 0);
+  EXPECT_EQ(screen_snapshot(), "");
+}
+
+TEST_F(PresetFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
+  DataDir dir("preset 9:00 10:00 A");
+  deliver_signal(PendingSignal::TERMINATE);
+  fault_arm_error(FaultCall::OPEN, EINTR);
+  Ending ending = run_until_ending([] { open_preset_file(); });
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.screen, "Program terminated by signal SIGTERM\n\n");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ bool open_checked(uint16_t year, bool missing_is_empty) {
   char name[16];
   buf_printf(name, "%04d.AP", year);
   int handle = shared_file_open(name);
+  if (handle == SHARED_FILE_INTERRUPTED) check_interrupt();
   if (handle == SHARED_FILE_NOT_FOUND && missing_is_empty) return false;
   if (handle < 0) fatal_printf("ERROR: cannot open/create file %s\a\n", name);
   year_handle = handle;

@@ -16,7 +16,8 @@ struct YearFileHeader {
 extern YearFileHeader year_header;
 
 // Opens NNNN.AP for the year, checks its header and keeps it open; a missing
-// or damaged file ends the program with its message.
+// or damaged file (or one that is not a regular file) ends the program with
+// its message, and an open cut short by a signal as that signal.
 void open_year_file(uint16_t year);
 // As open_year_file, but a file that does not exist leaves no file open and
 // gives false (the days of a week that runs into a year without a file).

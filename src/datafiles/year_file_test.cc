@@ -2,7 +2,9 @@
 // and that reading changes nothing in any data file.
 #include "datafiles/year_file.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "datafiles/day_list.h"
 #include "datafiles/notes_file.h"
 #include "datafiles/preset_file.h"
+#include "platform/fault_injection.h"
 #include "platform/memory_video.h"
 #include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
@@ -28,7 +31,11 @@ class YearFileTest : public ::testing::Test {
     test_console_reset();
     data_files_reset();
   }
-  void TearDown() override { data_files_reset(); }
+  void TearDown() override {
+    data_files_reset();
+    fault_reset();
+    signals_reset();
+  }
 };
 
 struct OpenFailure {
@@ -209,6 +216,46 @@ TEST_F(YearFileTest, ReadingNeverChangesADataFile) {
     EXPECT_EQ(dir.read(file.name), file.bytes) << file.name;
     EXPECT_EQ(std::filesystem::last_write_time(dir.path() + "/" + file.name), file.mtime)
         << file.name;
+  }
+}
+
+TEST_F(YearFileTest, AFileThatIsNoRegularFileCannotBeOpened) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    test_console_reset();
+    DataDir dir;
+    if (fifo)
+      ASSERT_EQ(mkfifo("1990.AP", 0600), 0);  // opening it for reading would wait for a writer
+    else
+      std::filesystem::create_directory("1990.AP");
+    Ending ending = run_until_ending([] { open_year_file_if_present(1990); });
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.screen, "ERROR: cannot open/create file 1990.AP\n\n");
+    EXPECT_EQ(memory_video_bell_count(), 1);
+    EXPECT_FALSE(year_file_is_open());
+  }
+}
+
+// The signals that end the program, with their messages.
+const struct {
+  PendingSignal kind;
+  const char* message;
+} kEndingSignals[] = {
+    {PendingSignal::INTERRUPT, "Program terminated by user"},
+    {PendingSignal::TERMINATE, "Program terminated by signal SIGTERM"},
+    {PendingSignal::HANGUP, "Program terminated by signal SIGHUP"},
+};
+
+TEST_F(YearFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
+  DataDir dir("year 1990");
+  for (const auto& c : kEndingSignals) {
+    test_console_reset();
+    deliver_signal(c.kind);
+    fault_arm_error(FaultCall::OPEN, EINTR);
+    Ending ending = run_until_ending([] { open_year_file(1990); });
+    EXPECT_TRUE(ending.ended) << c.message;
+    EXPECT_EQ(ending.screen, std::string(c.message) + "\n\n");
+    EXPECT_FALSE(year_file_is_open());
   }
 }
 

@@ -1,6 +1,7 @@
 // The program end to end as a user runs it: the built zylreport, headless, in
 // a data folder, its answers on the command line and keys on standard input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdio.h>
 #include <unistd.h>
@@ -206,6 +207,26 @@ TEST(EndToEnd, MissingYearFileLeavesOnlyTheResets) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(last_line(run.output), "ERROR: cannot open/create file 1990.AP");
   EXPECT_EQ(dir.read("out.prn"), "\033E\033E");
+}
+
+TEST(EndToEnd, FifosNamedLikeDataFilesAreRefusedAtOnce) {
+  // Opening a FIFO for reading would wait for a writer that never comes.
+  DataDir dir(kOffice);
+  std::filesystem::remove("1990.APN");
+  ASSERT_EQ(mkfifo("1990.APN", 0600), 0);
+  ProgramResult run = run_program(kProgram, {"1", "out.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(last_line(run.output), "Program terminated by user");
+  std::string job = dir.read("out.prn");
+  EXPECT_EQ(job_pages(job).size(), 1u);
+  EXPECT_NE(job.find("Dentist"), std::string::npos);
+  EXPECT_EQ(job.find("insurance"), std::string::npos);  // its notes are in the FIFO's place
+
+  std::filesystem::remove("1990.AP");
+  ASSERT_EQ(mkfifo("1990.AP", 0600), 0);
+  run = run_program(kProgram, {"1", "out.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(last_line(run.output), "ERROR: cannot open/create file 1990.AP");
 }
 
 TEST(EndToEnd, EscInAFieldEndsTheProgram) {

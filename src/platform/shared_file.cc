@@ -1,17 +1,23 @@
-// Shared reading on Linux: open(2) read-only, the case-blind name match in the
-// current directory, pread, and OFD lock probes standing in for DOS file sharing.
+// Shared reading on Linux: open(2) read-only without waiting, the case-blind
+// name match in the current directory, pread, and OFD lock probes standing in
+// for DOS file sharing.
 #include "platform/shared_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fault_injection.h"
 #include "platform/name_lookup.h"
+#include "platform/signals.h"
 
 namespace {
 
-constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+// O_NONBLOCK so that a FIFO or a device cannot hold up the open; cleared again
+// once the file is known to be a regular one.
+constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Asks `command` (F_OFD_GETLK or F_GETLK) whether a write lock covers the
 // region: 1 or 0, or -1 when the kernel does not know the command.
@@ -35,22 +41,35 @@ bool region_write_locked(int handle, uint32_t offset, int size) {
   return locked > 0;
 }
 
+// Opens `path` as shared_file_open does, the name taken as it is. An open cut
+// short by a signal is made again unless the signal ends the program.
+int open_regular(const char* path) {
+  int handle;
+  while ((handle = fault_open(path, OPEN_FLAGS)) < 0 && errno == EINTR)
+    if (signal_pending() != PendingSignal::NONE) return SHARED_FILE_INTERRUPTED;
+  if (handle < 0) return errno == ENOENT ? SHARED_FILE_NOT_FOUND : SHARED_FILE_FAILED;
+  struct stat status;
+  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(handle, F_SETFL, OPEN_FLAGS & ~O_NONBLOCK) != 0) {
+    close(handle);
+    return SHARED_FILE_FAILED;
+  }
+  return handle;
+}
+
 }  // namespace
 
 int shared_file_open(const char* name) {
-  int handle = open(name, OPEN_FLAGS);
-  if (handle >= 0) return handle;
-  if (errno != ENOENT) return SHARED_FILE_FAILED;
+  int handle = open_regular(name);
+  if (handle != SHARED_FILE_NOT_FOUND) return handle;
   char match[NAME_LOOKUP_MAX + 1];
   if (!name_lookup(".", name, strlen(name), match)) return SHARED_FILE_NOT_FOUND;
-  handle = open(match, OPEN_FLAGS);
-  if (handle >= 0) return handle;
-  return errno == ENOENT ? SHARED_FILE_NOT_FOUND : SHARED_FILE_FAILED;
+  return open_regular(match);
 }
 
 int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
   if (size <= 0 || region_write_locked(handle, offset, size)) return 0;
-  ssize_t count = pread(handle, buffer, static_cast<size_t>(size), offset);
+  long count = fault_pread(handle, buffer, static_cast<size_t>(size), offset);
   return count < 0 ? 0 : static_cast<int>(count);
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 // What shared_file_open gives when it opens nothing.
-constexpr int SHARED_FILE_FAILED = -1;     // the file exists but cannot be opened
+constexpr int SHARED_FILE_FAILED = -1;     // it exists but cannot be opened, or is no regular file
 constexpr int SHARED_FILE_NOT_FOUND = -2;  // no such file, in any case of its name
+constexpr int SHARED_FILE_INTERRUPTED = -3;  // a signal that ends the program cut the open short
 
 // Opens a file of the current directory for reading only: the exact name
 // first, and only when no such file exists a name that differs in case alone
-// (the byte-wise smallest of several). Gives a handle >= 0 or an outcome above.
+// (the byte-wise smallest of several). The open never waits (a FIFO of that
+// name is refused at once). Gives a handle >= 0 or an outcome above.
 int shared_file_open(const char* name);
 
 // Reads up to `size` bytes at `offset`; gives how many came. A failed read

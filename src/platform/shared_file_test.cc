@@ -2,14 +2,19 @@
 // reads at an offset, and regions another process has locked.
 #include "platform/shared_file.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "testing/data_dir.h"
 #include "testing/locked_region.h"
+#include "testing/test_console.h"
 
 namespace {
 
@@ -17,6 +22,14 @@ namespace {
 void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
+
+class SharedFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    fault_reset();
+    signals_reset();
+  }
+};
 
 // The first `size` bytes of the file opened under `name`, or "" when none opens.
 std::string open_and_read(const char* name, int size = 16) {
@@ -84,6 +97,66 @@ TEST(SharedFile, ARegionLockedByAnotherProcessReadsAsNothing) {
     EXPECT_EQ(shared_file_read(handle, buffer, 64, 110), 64);  // so is 110..173
   }
   EXPECT_EQ(shared_file_read(handle, buffer, 64, 64), 64);  // the lock is gone
+  shared_file_close(handle);
+}
+
+TEST(SharedFile, OnlyRegularFilesAreOpened) {
+  DataDir dir;
+  ASSERT_EQ(mkfifo("1990.AP", 0600), 0);  // opening it for reading would wait for a writer
+  ASSERT_EQ(mkfifo("1991.ap", 0600), 0);
+  std::filesystem::create_directory("1992.AP");
+  std::filesystem::create_symlink("/dev/null", "PRESET.AP");
+  for (const char* name : {"1990.AP", "1991.AP", "1992.AP", "PRESET.AP"})
+    EXPECT_EQ(shared_file_open(name), SHARED_FILE_FAILED) << name;
+  // A symbolic link to a regular file is one.
+  write_file("data.ap", "linked");
+  std::filesystem::create_symlink("data.ap", "1993.AP");
+  EXPECT_EQ(open_and_read("1993.AP"), "linked");
+}
+
+TEST(SharedFile, AnOpenedFileBlocksAgain) {
+  DataDir dir;
+  write_file("data.ap", "x");
+  int handle = shared_file_open("data.ap");
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
+  shared_file_close(handle);
+}
+
+TEST_F(SharedFileTest, AnOpenCutShortBySignalIsMadeAgainUnlessTheSignalEnds) {
+  DataDir dir;
+  write_file("data.ap", "again");
+  // A signal that does not end the program (a window resize, say) leaves no note.
+  fault_arm_error(FaultCall::OPEN, EINTR, 2);
+  EXPECT_EQ(open_and_read("data.ap"), "again");
+  deliver_signal(PendingSignal::INTERRUPT);
+  fault_arm_error(FaultCall::OPEN, EINTR);
+  EXPECT_EQ(shared_file_open("data.ap"), SHARED_FILE_INTERRUPTED);
+  fault_arm_error(FaultCall::OPEN, EINTR);
+  EXPECT_EQ(shared_file_open("DATA.AP"),
+            SHARED_FILE_INTERRUPTED);  // also under its case-blind name
+}
+
+TEST_F(SharedFileTest, AnOpenRefusedOtherwiseIsAFailure) {
+  DataDir dir;
+  write_file("data.ap", "x");
+  for (int error : {EACCES, EMFILE, EIO}) {
+    fault_arm_error(FaultCall::OPEN, error);
+    EXPECT_EQ(shared_file_open("data.ap"), SHARED_FILE_FAILED) << error;
+  }
+}
+
+TEST_F(SharedFileTest, AFailedReadCountsAsNothing) {
+  DataDir dir;
+  write_file("data.ap", "0123456789");
+  int handle = shared_file_open("data.ap");
+  ASSERT_GE(handle, 0);
+  uint8_t buffer[8];
+  fault_arm_error(FaultCall::READ, EIO);
+  EXPECT_EQ(shared_file_read(handle, buffer, 8, 0), 0);
+  fault_arm_limit(FaultCall::READ, 3);
+  EXPECT_EQ(shared_file_read(handle, buffer, 8, 0), 3);
+  EXPECT_EQ(shared_file_read(handle, buffer, 8, 0), 8);
   shared_file_close(handle);
 }
 
