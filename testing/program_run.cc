@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+#include "testing/print_isolation.h"
+
 namespace {
 
 // A memory file holding `bytes`, positioned at its start.
@@ -54,7 +56,13 @@ RunningProgram program_start(const std::string& program, const std::vector<std::
     dup2(error, 2);
     if (options.close_input) close(0);
     if (options.close_output) close(1);
-    for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
+    for (const std::string& setting : print_isolation()) putenv(strdup(setting.c_str()));
+    for (const std::string& setting : options.environment) {
+      if (setting.find('=') == std::string::npos)
+        unsetenv(setting.c_str());
+      else
+        putenv(strdup(setting.c_str()));
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }

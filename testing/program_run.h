@@ -7,7 +7,8 @@
 
 struct ProgramOptions {
   std::string input;                     // the bytes of standard input
-  std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
+  std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own (and
+                                         // to print_isolation()); a NAME alone removes it
   bool close_input = false;              // start with descriptor 0 closed
   bool close_output = false;             // start with descriptor 1 closed
 };

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/print_isolation.h"
+
 namespace {
 
 // How long a wait polls before it gives up; generous for loaded sanitizer runs.
@@ -73,6 +75,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOpti
   static int sessions = 0;
   socket_ = "/tmp/zyl-tmux-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   std::string program;
+  for (const std::string& setting : print_isolation())
+    program += "export " + shell_quoted(setting) + "; ";
   for (const std::string& setting : options.environment)
     program += "export " + shell_quoted(setting) + "; ";
   for (const std::string& word : command) program += shell_quoted(word) + " ";

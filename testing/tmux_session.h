@@ -13,7 +13,8 @@ struct TmuxOptions {
   int columns = 80;
   int rows = 25;
   std::string folder;                    // the program's current folder ("" keeps the test's)
-  std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own
+  std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own (and
+                                         // to print_isolation())
 };
 
 // A tmux server on its own socket with one session running a program. When the

@@ -1,0 +1,45 @@
+// A private CUPS scheduler for tests: cupsd with its own configuration,
+// spool, cache, state and logs in a temporary folder, answering on
+// 127.0.0.1 only, on a port of its own, with no browsing and no web
+// interface. Nothing of the machine's own printing is used or changed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CupsServer {
+ public:
+  // Writes the configuration, starts cupsd in the foreground and waits until
+  // it answers; throws std::runtime_error when it does not.
+  CupsServer();
+  // Stops cupsd and removes the folder.
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  int port() const { return port_; }
+  // Adds a raw queue, accepting and enabled, whose jobs go unchanged to
+  // `device_uri`, a socket://HOST:PORT address.
+  void add_raw_queue(const std::string& name, const std::string& device_uri);
+  // Makes a queue the server's default destination.
+  void set_default(const std::string& name);
+  // Stops cupsd; its port then refuses connections.
+  void stop();
+
+  // CUPS_SERVER, HOME, LPDEST and PRINTER for a client of this server, with no
+  // default destination but the server's own.
+  std::vector<std::string> client_environment() const;
+  // What `lpstat -W WHICH -o` lists: "not-completed" or "completed" jobs, a line each.
+  std::string jobs(const std::string& which) const;
+  // The scheduler's error log, for the message of a failed test.
+  std::string error_log() const;
+
+ private:
+  // Runs a CUPS client program as a client of this server.
+  std::string client(const std::string& program, const std::vector<std::string>& words,
+                     int* status = nullptr) const;
+
+  std::string folder_;
+  int port_ = 0;
+  int pid_ = -1;
+};
