@@ -1,11 +1,12 @@
-// The private scheduler of the tests. cupsd is handed its listening socket
-// already bound (the systemd way, -l), so the port is the kernel's free one
-// and no other program can take it between choosing and binding. It runs as
-// root where the tests do, and its backends as `lp`, so the folder is
-// readable by all.
+// The private scheduler of the tests, cupsd in the foreground. Its port is
+// one the kernel gives as free, held bound (with SO_REUSEADDR, as cupsd binds
+// it, but not listening) until cupsd listens on it, so that no other test
+// takes it meanwhile. cupsd runs as root where the tests do, and its backends
+// as `lp`, so the folder is readable by all. Its D-Bus notices go nowhere.
 #include "testing/cups_server.h"
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,14 +36,12 @@ namespace {
 constexpr auto kDeadline = std::chrono::seconds(30);
 
 // cupsd.conf after its Listen line: no browsing, no web interface, every
-// operation allowed from this machine without authentication. IdleExitTimeout
-// ends a server that a killed test left behind.
+// operation allowed from this machine without authentication.
 constexpr char kServerSettings[] =
     "Browsing No\n"
     "BrowseLocalProtocols none\n"
     "WebInterface No\n"
     "DefaultAuthType None\n"
-    "IdleExitTimeout 60\n"
     "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
     "<Policy default>\n"
     "  JobPrivateAccess all\n  JobPrivateValues none\n"
@@ -59,18 +59,22 @@ constexpr std::pair<const char*, const char*> kFolders[] = {
     {"AccessLog", "/log/access_log"},
     {"ErrorLog", "/log/error_log"},
     {"PageLog", "/log/page_log"},
+    {"ServerKeychain", "/ssl"},
 };
 
-// A listening socket on 127.0.0.1 and a free port; *port receives the port.
-int listen_on_loopback(int* port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
+// A socket holding a free port of 127.0.0.1 without listening on it; *port
+// receives the port.
+int port_reserve(int* port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int on = 1;
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(fd, 64) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1");
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    throw std::runtime_error("cannot bind a port of 127.0.0.1");
   *port = ntohs(address.sin_port);
   return fd;
 }
@@ -95,10 +99,10 @@ CupsServer::CupsServer() {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   folder_ = pattern;
   make_open_folder(folder_);
-  for (const char* sub : {"spool", "cache", "state", "tmp", "log", "home"})
+  for (const char* sub : {"spool", "cache", "state", "tmp", "log", "ssl", "home"})
     make_open_folder(fs::path(folder_) / sub);
 
-  int listener = listen_on_loopback(&port_);
+  int reserved = port_reserve(&port_);
   std::string config = folder_ + "/cupsd.conf";
   std::string files = folder_ + "/cups-files.conf";
   write_file(config,
@@ -111,30 +115,27 @@ CupsServer::CupsServer() {
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    dup2(listener, 3);
     int quiet = open("/dev/null", O_RDWR);
     dup2(quiet, 0);
     dup2(quiet, 1);
-    std::string pid = std::to_string(getpid());
-    setenv("LISTEN_PID", pid.c_str(), 1);
-    setenv("LISTEN_FDS", "1", 1);
-    execl("/usr/sbin/cupsd", "cupsd", "-l", "-c", config.c_str(), "-s", files.c_str(),
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zylreport-tests/bus", 1);
+    execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", config.c_str(), "-s", files.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(listener);
 
-  // The socket takes connections at once; lpstat -r says the scheduler is
-  // running once cupsd serves them.
+  // lpstat -r says the scheduler is running once cupsd listens and serves.
   auto deadline = std::chrono::steady_clock::now() + kDeadline;
   while (client("/usr/bin/lpstat", {"-r"}) != "scheduler is running\n") {
     if (std::chrono::steady_clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) == pid_) {
       std::string log = error_log();
+      close(reserved);
       stop();
       throw std::runtime_error("cupsd does not answer: " + log);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  close(reserved);
 }
 
 CupsServer::~CupsServer() {
@@ -161,9 +162,13 @@ void CupsServer::set_default(const std::string& name) {
 
 void CupsServer::stop() {
   if (pid_ < 0) return;
-  kill(pid_, SIGTERM);
-  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  // cupsd can miss a SIGTERM that comes just before it waits (for a second)
+  // on its sockets, so it is told again until it has gone.
+  auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  do {
+    kill(pid_, std::chrono::steady_clock::now() < deadline ? SIGTERM : SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (waitpid(pid_, nullptr, WNOHANG) == 0);
   pid_ = -1;
 }
 
@@ -172,12 +177,32 @@ std::vector<std::string> CupsServer::client_environment() const {
           "PRINTER"};
 }
 
-std::string CupsServer::jobs(const std::string& which) const {
-  return client("/usr/bin/lpstat", {"-W", which, "-o"});
+std::vector<ServerJob> CupsServer::jobs() const {
+  std::vector<ServerJob> list;
+  http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                              30000, nullptr);
+  if (http == nullptr) throw std::runtime_error("cannot reach the test server");
+  cups_job_t* jobs = nullptr;
+  int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  for (int i = 0; i < count; i++)
+    list.push_back({jobs[i].id, jobs[i].title, ippEnumString("job-state", jobs[i].state)});
+  cupsFreeJobs(count, jobs);
+  httpClose(http);
+  std::sort(list.begin(), list.end(),
+            [](const ServerJob& a, const ServerJob& b) { return a.id < b.id; });
+  return list;
 }
 
 std::string CupsServer::error_log() const {
-  std::ifstream in(fs::path(folder_) / "log" / "error_log");
+  return log_text("error_log");
+}
+
+std::string CupsServer::access_log() const {
+  return log_text("access_log");
+}
+
+std::string CupsServer::log_text(const std::string& name) const {
+  std::ifstream in(fs::path(folder_) / "log" / name);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// A job the server knows, in any state.
+struct ServerJob {
+  int id;
+  std::string title;
+  std::string state;  // pending, held, processing, stopped, canceled, aborted, completed
+};
+
 class CupsServer {
  public:
   // Writes the configuration, starts cupsd in the foreground and waits until
@@ -29,15 +36,20 @@ class CupsServer {
   // CUPS_SERVER, HOME, LPDEST and PRINTER for a client of this server, with no
   // default destination but the server's own.
   std::vector<std::string> client_environment() const;
-  // What `lpstat -W WHICH -o` lists: "not-completed" or "completed" jobs, a line each.
-  std::string jobs(const std::string& which) const;
+  // Every job the server has had, oldest first.
+  std::vector<ServerJob> jobs() const;
   // The scheduler's error log, for the message of a failed test.
   std::string error_log() const;
+  // The scheduler's access log: a line for each request that changed something.
+  std::string access_log() const;
 
  private:
   // Runs a CUPS client program as a client of this server.
   std::string client(const std::string& program, const std::vector<std::string>& words,
                      int* status = nullptr) const;
+
+  // The text of one of the scheduler's logs.
+  std::string log_text(const std::string& name) const;
 
   std::string folder_;
   int port_ = 0;

@@ -2,6 +2,7 @@
 #include "testing/program_run.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -54,6 +55,11 @@ RunningProgram program_start(const std::string& program, const std::vector<std::
     dup2(input, 0);
     dup2(output, 1);
     dup2(error, 2);
+    // dup2 onto itself would leave close-on-exec set.
+    if (options.descriptor3 == 3)
+      fcntl(3, F_SETFD, 0);
+    else if (options.descriptor3 >= 0)
+      dup2(options.descriptor3, 3);
     if (options.close_input) close(0);
     if (options.close_output) close(1);
     for (const std::string& setting : print_isolation()) putenv(strdup(setting.c_str()));

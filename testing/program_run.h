@@ -11,6 +11,7 @@ struct ProgramOptions {
                                          // to print_isolation()); a NAME alone removes it
   bool close_input = false;              // start with descriptor 0 closed
   bool close_output = false;             // start with descriptor 1 closed
+  int descriptor3 = -1;                  // given to the program as its descriptor 3
 };
 
 struct ProgramResult {
