@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,7 +89,8 @@ int failure(const std::string& dest, const std::string& why) {
 // zylreport's device: ready or failed word, the job from standard input, and
 // the commit word deciding whether it prints.
 int device_run(const std::string& dest, const std::string& title) {
-  if (fcntl(HELPER_STATUS_FD, F_GETFD) < 0)
+  struct stat status;
+  if (fstat(HELPER_STATUS_FD, &status) != 0 || !S_ISSOCK(status.st_mode))
     return failure(dest, "no status socket on descriptor 3 (zylreport starts this mode)");
   stop_signal_install(true);
   PrintJob job = {};
