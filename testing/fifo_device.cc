@@ -2,10 +2,13 @@
 #include "testing/fifo_device.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 FifoDevice::FifoDevice(const std::string& name) : name_(name) {
   if (mkfifo(name.c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
@@ -30,4 +33,19 @@ size_t FifoDevice::read_rest() {
   for (ssize_t count; (count = read(fd_, chunk, sizeof chunk)) > 0;)
     total += static_cast<size_t>(count);
   return total;
+}
+
+void FifoDevice::open_stalled() {
+  fd_ = open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) throw std::runtime_error("cannot open the fifo");
+}
+
+bool FifoDevice::wait_full() {
+  int capacity = fcntl(fd_, F_GETPIPE_SZ);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int held = 0; std::chrono::steady_clock::now() < deadline;) {
+    if (ioctl(fd_, FIONREAD, &held) == 0 && held >= capacity) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }

@@ -18,6 +18,11 @@ class FifoDevice {
   size_t read_first();
   // Reads until the writer closes the pipe; returns how many bytes came.
   size_t read_rest();
+  // Opens the reading end without waiting for a writer, and never reads it: a
+  // printer that has stopped taking data.
+  void open_stalled();
+  // Waits until the writer has filled the pipe; false when the deadline passes first.
+  bool wait_full();
 
  private:
   std::string name_;

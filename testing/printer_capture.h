@@ -39,3 +39,21 @@ class BrokenPipePrinter {
  private:
   void (*previous_)(int);
 };
+
+// While it lives, the printer stream writes to a pipe that is full and that
+// nobody reads: a printer that has stopped taking data.
+class StalledPrinter {
+ public:
+  StalledPrinter();
+  // Resets the stream and closes the pipe.
+  ~StalledPrinter();
+  StalledPrinter(const StalledPrinter&) = delete;
+  StalledPrinter& operator=(const StalledPrinter&) = delete;
+
+  // How many bytes beyond the filling the device has received.
+  size_t received();
+
+ private:
+  int reader_;
+  size_t filled_;
+};

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "testing/print_isolation.h"
 
@@ -80,6 +82,12 @@ void program_interrupt(const RunningProgram& running) {
   kill(running.pid, SIGINT);
 }
 
+void program_signal(const RunningProgram& running, PendingSignal kind) {
+  kill(running.pid, kind == PendingSignal::INTERRUPT   ? SIGINT
+                    : kind == PendingSignal::TERMINATE ? SIGTERM
+                                                       : SIGHUP);
+}
+
 ProgramResult program_wait(const RunningProgram& running) {
   int status = 0;
   while (waitpid(running.pid, &status, 0) < 0 && errno == EINTR) {
@@ -89,6 +97,21 @@ ProgramResult program_wait(const RunningProgram& running) {
   result.output = memory_file_bytes(running.output);
   result.error = memory_file_bytes(running.error);
   return result;
+}
+
+bool program_wait_bounded(const RunningProgram& running, ProgramResult* result) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  siginfo_t info = {};
+  while (waitid(P_PID, running.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(running.pid, SIGKILL);
+      program_wait(running);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  *result = program_wait(running);
+  return true;
 }
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
+
 struct ProgramOptions {
   std::string input;                     // the bytes of standard input
   std::vector<std::string> environment;  // NAME=VALUE settings added to the test's own (and
@@ -32,8 +34,13 @@ RunningProgram program_start(const std::string& program, const std::vector<std::
                              const ProgramOptions& options = {});
 // Sends SIGINT, as Ctrl-C on its terminal would.
 void program_interrupt(const RunningProgram& running);
+// Sends the signal that `kind` notes: SIGINT, SIGTERM or SIGHUP.
+void program_signal(const RunningProgram& running, PendingSignal kind);
 // Waits for the program to end and collects what it wrote.
 ProgramResult program_wait(const RunningProgram& running);
+// Waits as program_wait does, but kills the program when it has not ended
+// within the deadline (30 s, generous for loaded sanitizer runs); false then.
+bool program_wait_bounded(const RunningProgram& running, ProgramResult* result);
 // Runs `program` with `words` and waits for it to end.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,
                           const ProgramOptions& options = {});

@@ -4,11 +4,15 @@
 #include "testing/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -74,7 +78,9 @@ Colours colours_before(const std::string& capture, size_t end) {
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const TmuxOptions& options) {
   static int sessions = 0;
   socket_ = "/tmp/zyl-tmux-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-  std::string program;
+  // Ctrl-C as a signal (while pages are written) is for the program: the shell
+  // that shows its exit status lives on, as an interactive shell would.
+  std::string program = "trap : INT; ";
   for (const std::string& setting : print_isolation())
     program += "export " + shell_quoted(setting) + "; ";
   for (const std::string& setting : options.environment)
@@ -103,6 +109,25 @@ std::string TmuxSession::tmux(const std::string& arguments) {
 
 void TmuxSession::send_keys(const std::string& keys) {
   tmux("send-keys -t 0 " + keys);
+}
+
+void TmuxSession::signal_program(PendingSignal kind) {
+  int number = kind == PendingSignal::INTERRUPT   ? SIGINT
+               : kind == PendingSignal::TERMINATE ? SIGTERM
+                                                  : SIGHUP;
+  std::string shell = tmux("display-message -p -t 0 '#{pane_pid}'");
+  shell.erase(shell.find_last_not_of('\n') + 1);
+  // The processes whose parent is the shell: field 4 of /proc/PID/stat, after the name's ')'.
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    if (!isdigit(static_cast<unsigned char>(entry.path().filename().string()[0]))) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state, parent;
+    if (fields >> state >> parent && parent == shell)
+      kill(std::stoi(entry.path().filename()), number);
+  }
 }
 
 std::string TmuxSession::capture(bool with_colours) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
+
 struct TmuxOptions {
   int columns = 80;
   int rows = 25;
@@ -35,6 +37,9 @@ class TmuxSession {
 
   // Types keys in tmux's send-keys words ("abc Left Enter", "C-c", "Escape").
   void send_keys(const std::string& keys);
+  // Sends the signal that `kind` notes (SIGINT, SIGTERM or SIGHUP) to the
+  // program, the child of the pane's shell.
+  void signal_program(PendingSignal kind);
   // The pane's text, one line per row; with_colours adds the SGR sequences (-e).
   std::string capture(bool with_colours = false);
   // Captures until `ready` holds for the capture; false when the deadline

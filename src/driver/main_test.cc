@@ -291,6 +291,30 @@ TEST(EndToEnd, InterruptWhilePagesAreWrittenEndsTheProgram) {
   EXPECT_LT(received, 4u * 1024 * 1024);
 }
 
+// A printer that has stopped taking data (a FIFO nobody reads): a signal still
+// ends the job at once, with its message; the ending's flush does not wait.
+TEST(EndToEnd, SignalEndsAJobOnAPrinterThatTakesNothing) {
+  DataDir dir(kOffice);
+  struct {
+    PendingSignal kind;
+    const char* message;
+  } cases[] = {{PendingSignal::INTERRUPT, "Program terminated by user"},
+               {PendingSignal::TERMINATE, "Program terminated by signal SIGTERM"},
+               {PendingSignal::HANGUP, "Program terminated by signal SIGHUP"}};
+  for (const auto& c : cases) {
+    FifoDevice printer("stalled.fifo");
+    printer.open_stalled();
+    RunningProgram running =
+        program_start(kProgram, {"1", "stalled.fifo", "20", "7", "20", "3/1/1990", "31", "Y"});
+    ASSERT_TRUE(printer.wait_full()) << c.message;
+    program_signal(running, c.kind);
+    ProgramResult run;
+    ASSERT_TRUE(program_wait_bounded(running, &run)) << c.message << ": still running";
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(last_line(run.output), c.message);
+  }
+}
+
 TEST(EndToEnd, HelpAndVersion) {
   ProgramResult help = run_program(kProgram, {"--help"});
   EXPECT_EQ(help.status, 0);

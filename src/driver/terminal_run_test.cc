@@ -15,6 +15,7 @@
 #include "console/format.h"
 #include "platform/clock.h"
 #include "testing/data_dir.h"
+#include "testing/fifo_device.h"
 #include "testing/pcl_reader.h"
 #include "testing/tmux_session.h"
 
@@ -192,6 +193,40 @@ TEST(TerminalRun, DailyReportOfTodayWithEveryDefaultThenEscAtThePause) {
   EXPECT_EQ(row_of(screen, 0), "Program terminated by user") << screen;
   EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("║"), std::string::npos) << screen;
+}
+
+// A job on a printer that has stopped taking data (a FIFO nobody reads), ended
+// by Ctrl-C or a signal: the program ends at once and the terminal is
+// restored, its message on the normal screen.
+TEST(TerminalRun, SignalDuringAJobOnAStalledPrinterRestoresTheTerminal) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  DataDir dir("appt 3/1/1990 9:30 10:00 Dentist\n");
+  struct {
+    const char* keys;  // typed on the terminal, or "" for the signal
+    PendingSignal signal;
+    const char* message;
+  } cases[] = {{"C-c", PendingSignal::NONE, "Program terminated by user"},
+               {"", PendingSignal::TERMINATE, "Program terminated by signal SIGTERM"},
+               {"", PendingSignal::HANGUP, "Program terminated by signal SIGHUP"}};
+  for (const auto& c : cases) {
+    FifoDevice printer(dir.path() + "/stalled.fifo");
+    printer.open_stalled();
+    TmuxOptions options;
+    options.folder = dir.path();
+    TmuxSession run({kProgram, "1", "stalled.fifo", "20", "7", "20", "3/1/1990", "31", "Y"},
+                    options);
+    ASSERT_TRUE(printer.wait_full()) << c.message;
+    std::string screen;
+    ASSERT_TRUE(run.wait_for(shows("Printing appointments for"), &screen)) << screen;
+    if (c.signal == PendingSignal::NONE)
+      run.send_keys(c.keys);
+    else
+      run.signal_program(c.signal);
+    ASSERT_TRUE(run.wait_for(shows("exit status"), &screen)) << c.message << "\n" << screen;
+    EXPECT_EQ(row_of(screen, 0), c.message) << screen;
+    EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("║"), std::string::npos) << screen;
+  }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 namespace {
 
 volatile sig_atomic_t pending = 0;  // a PendingSignal
+volatile sig_atomic_t count = 0;
 
-// Notes the signal unless an earlier one is already waiting.
+// Counts the signal and notes it unless an earlier one is already waiting.
 void note_signal(int number) {
+  count = count + 1;
   if (pending != 0) return;
   pending = static_cast<sig_atomic_t>(number == SIGINT    ? PendingSignal::INTERRUPT
                                       : number == SIGTERM ? PendingSignal::TERMINATE
@@ -31,6 +33,11 @@ PendingSignal signal_pending() {
   return static_cast<PendingSignal>(pending);
 }
 
+unsigned signal_count() {
+  return static_cast<unsigned>(count);
+}
+
 void signals_reset() {
   pending = 0;
+  count = 0;
 }

@@ -11,5 +11,7 @@ enum class PendingSignal : uint8_t { NONE, INTERRUPT, TERMINATE, HANGUP };
 void signals_install();
 // The first signal that arrived since the start or the last reset.
 PendingSignal signal_pending();
+// How many signals arrived since the start or the last reset, the first one included.
+unsigned signal_count();
 // Test reset: no signal pending.
 void signals_reset();

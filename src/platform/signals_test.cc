@@ -35,10 +35,15 @@ TEST_F(SignalsTest, EachSignalIsNoted) {
   }
 }
 
-TEST_F(SignalsTest, FirstSignalIsKept) {
+TEST_F(SignalsTest, FirstSignalIsKeptAndEveryOneCounted) {
+  EXPECT_EQ(signal_count(), 0u);
   raise(SIGTERM);
   raise(SIGINT);
+  raise(SIGTERM);
   EXPECT_EQ(signal_pending(), PendingSignal::TERMINATE);
+  EXPECT_EQ(signal_count(), 3u);
+  signals_reset();
+  EXPECT_EQ(signal_count(), 0u);
 }
 
 TEST_F(SignalsTest, HandlersDoNotRestartCalls) {

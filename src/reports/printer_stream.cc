@@ -37,10 +37,10 @@ void printer_flush() {
 }
 
 // Exit hook: an ending that is not a write failure still delivers what the
-// buffer holds, in one write whose result no longer matters.
+// buffer holds, as far as the device takes it without holding up the ending.
 void printer_exit_flush() {
   if (printer_fd < 0) return;
-  if (printer_used > 0) device_write_once(printer_fd, printer_buffer, printer_used);
+  if (printer_used > 0) device_write_ending(printer_fd, printer_buffer, printer_used);
   device_close(printer_fd);
   printer_fd = -1;
   printer_used = 0;

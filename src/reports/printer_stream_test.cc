@@ -5,6 +5,8 @@
 #include <string>
 
 #include "console/ending.h"
+#include "platform/device_write.h"
+#include "platform/fault_injection.h"
 #include "testing/ending_catcher.h"
 #include "testing/printer_capture.h"
 #include "testing/test_console.h"
@@ -75,6 +77,57 @@ TEST(PrinterStream, OtherEndingFlushesTheBuffer) {
   EXPECT_EQ(ending.message, "ERROR: invalid day record");
   EXPECT_EQ(capture.device_bytes(), "\033E partial page");
   EXPECT_FALSE(printer_is_open());
+}
+
+// A device that takes fewer bytes than asked: the stream goes on until every byte is out.
+TEST(PrinterStream, ShortWritesAreContinued) {
+  PrinterCapture capture;
+  fault_arm_limit(FaultCall::WRITE, 1000, FAULT_ALWAYS);
+  std::string job(2 * PRINTER_BUFFER_SIZE + 17, 'x');
+  for (size_t i = 0; i < job.size(); i++) job[i] = static_cast<char>('a' + i % 26);
+  printer_write(job.data(), job.size());
+  std::string received = capture.finish();
+  fault_reset();
+  EXPECT_EQ(received, job);
+}
+
+// A signal while the printer has stopped taking data ends the program at once:
+// the ending's flush takes what the device takes and closes it.
+TEST(PrinterStream, SignalEndingOnAStalledPrinterDoesNotWait) {
+  test_console_reset();
+  StalledPrinter printer;
+  printer_printf("\033E partial page");
+  deliver_signal(PendingSignal::TERMINATE);
+  Ending ending = run_until_ending([] { check_interrupt(); });
+  signals_reset();
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "Program terminated by signal SIGTERM");
+  EXPECT_FALSE(printer_is_open());
+  EXPECT_EQ(printer.received(), 0u);
+}
+
+int waited_ms = 0;
+
+// The flush's wait in the next test: no time really passes.
+int pretend_wait(int, int timeout_ms, bool) {
+  waited_ms += timeout_ms;
+  return timeout_ms;
+}
+
+// Any other ending waits for a stalled printer only as long as the stall time.
+TEST(PrinterStream, OtherEndingGivesUpOnAStalledPrinter) {
+  test_console_reset();
+  StalledPrinter printer;
+  printer_printf("\033E partial page");
+  waited_ms = 0;
+  device_wait_seam_set(pretend_wait);
+  Ending ending = run_until_ending([] { fatal_error("ERROR: invalid day record"); });
+  device_wait_seam_set(nullptr);
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "ERROR: invalid day record");
+  EXPECT_GE(waited_ms, DEVICE_STALL_MS);
+  EXPECT_FALSE(printer_is_open());
+  EXPECT_EQ(printer.received(), 0u);
 }
 
 }  // namespace
