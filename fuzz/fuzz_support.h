@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "platform/memory_video.h"
@@ -20,6 +23,23 @@ struct FuzzEnded {};
 // The final exit of the fuzz build: back to fuzz_run.
 [[noreturn]] inline void fuzz_end_seam(int) {
   throw FuzzEnded{};
+}
+
+// libFuzzer's start-up hook, before it reads its arguments: the corpus folders
+// and path options become absolute, since fuzz_setup leaves the folder they
+// are relative to before libFuzzer reads or adds to them.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> words(static_cast<size_t>(*argc));
+  for (int i = 1; i < *argc; i++) {
+    std::string word = (*argv)[i];
+    size_t value = 0;
+    for (const char* option : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="})
+      if (word.rfind(option, 0) == 0) value = strlen(option);
+    if (word.empty() || (word[0] == '-' && value == 0) || value == word.size()) continue;
+    words[i] = word.substr(0, value) + std::filesystem::absolute(word.substr(value)).string();
+    (*argv)[i] = words[i].data();
+  }
+  return 0;
 }
 
 // Once per process: enters a fresh temporary folder, removed again at exit,
