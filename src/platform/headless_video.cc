@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/fault_injection.h"
 #include "platform/memory_video.h"
 #include "platform/pc_keys.h"
 #include "platform/process_end.h"
@@ -43,7 +44,7 @@ bool retry_after_failure(int descriptor, short events) {
 // input with no byte yet is waited on: that is not its end).
 ReadResult read_byte(uint8_t* byte) {
   for (;;) {
-    ssize_t count = read(key_input, byte, 1);
+    long count = fault_read(key_input, byte, 1);
     if (count == 1) return ReadResult::BYTE;
     if (count < 0 && retry_after_failure(key_input, POLLIN)) {
       if (signal_pending() != PendingSignal::NONE) return ReadResult::INTERRUPTED;

@@ -1,6 +1,7 @@
 // Headless runs: keys from the bytes of a pipe or a terminal, screens appended as text.
 #include "platform/headless_video.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -15,10 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/memory_video.h"
 #include "platform/pc_keys.h"
 #include "platform/process_end.h"
+#include "platform/signals.h"
 #include "platform/video.h"
+#include "testing/test_console.h"
 
 namespace {
 
@@ -176,6 +180,20 @@ TEST_F(HeadlessTest, NonBlockingOutputReceivesTheWholeScreen) {
   close(ends[0]);
   EXPECT_EQ(received.size(), expected.size());
   EXPECT_EQ(received, expected);
+}
+
+// A key read cut short by a signal that is not one of the program's own is
+// read again; with one of them pending it gives no key, and the byte stays.
+TEST_F(HeadlessTest, InterruptedReadsAreRetriedUnlessASignalIsPending) {
+  start_with_input("ab");
+  fault_arm_error(FaultCall::READ, EINTR, 3);
+  EXPECT_EQ(video_wait_key(), 'a');
+  fault_arm_error(FaultCall::READ, EINTR);
+  deliver_signal(PendingSignal::TERMINATE);
+  EXPECT_EQ(headless_video_read_key(), VIDEO_NO_KEY);
+  fault_reset();
+  signals_reset();
+  EXPECT_EQ(video_wait_key(), 'b');
 }
 
 TEST_F(HeadlessTest, BellWritesNothing) {

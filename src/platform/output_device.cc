@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/fault_injection.h"
 #include "platform/name_lookup.h"
 
 namespace {
@@ -132,7 +133,8 @@ int serial_port_open(int number) {
   if (tcgetattr(fd, &line) == 0) {
     cfmakeraw(&line);
     line.c_cflag |= CLOCAL;
-    if (tcsetattr(fd, TCSANOW, &line) == 0) flags = fcntl(fd, F_GETFL);
+    if (fault_take(FaultCall::TERMINAL_SETUP, nullptr) == 0 && tcsetattr(fd, TCSANOW, &line) == 0)
+      flags = fcntl(fd, F_GETFL);
   }
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);

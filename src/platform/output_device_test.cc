@@ -1,5 +1,6 @@
 #include "platform/output_device.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "testing/data_dir.h"
+#include "testing/open_descriptors.h"
 
 namespace {
 
@@ -103,6 +106,20 @@ TEST(OutputDevice, SerialPortsAreRawAndBlocking) {
   }
 }
 
+// A serial line that cannot be set to raw mode is no device: the open fails
+// and leaves no descriptor behind.
+TEST(OutputDevice, SerialPortThatCannotBeSetUpFails) {
+  int probe = open("/dev/ttyS0", O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (probe < 0) GTEST_SKIP() << "no /dev/ttyS0 to open";
+  close(probe);
+  int before = open_descriptor_count();
+  fault_arm_error(FaultCall::TERMINAL_SETUP, EIO);
+  int fd = output_device_open("COM1", false);
+  fault_reset();
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(open_descriptor_count(), before);
+}
+
 TEST(OutputDevice, FileNameIsCreatedAsWrittenAndEmptiedWhenItExists) {
   DataDir dir;
   EXPECT_TRUE(write_and_close(output_device_open("OUT.PRN", true), "old job, longer"));
@@ -160,6 +177,18 @@ TEST(OutputDevice, ExistingComponentsMatchWithoutRegardToCase) {
   EXPECT_EQ(dir.read("Jobs/March/week.prn"), "absolute");
   // A folder that does not exist in any case fails.
   EXPECT_EQ(output_device_open("NOWHERE/OUT.PRN", true), -1);
+}
+
+// A typed path that ends in a slash names a folder, matched or not: it is never
+// a new file of that name.
+TEST(OutputDevice, TypedPathWithATrailingSlashIsAFolder) {
+  DataDir dir;
+  ASSERT_EQ(mkdir("Jobs", 0777), 0);
+  EXPECT_EQ(output_device_open("OUT/", true), -1);
+  EXPECT_FALSE(exists("OUT"));
+  EXPECT_EQ(output_device_open("JOBS/", true), -1);
+  EXPECT_EQ(output_device_open("JOBS/NEW/", true), -1);
+  EXPECT_FALSE(exists("Jobs/NEW"));
 }
 
 TEST(OutputDevice, TypedCodePage437BytesBecomeUtf8) {

@@ -7,13 +7,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/fault_injection.h"
 #include "platform/signals.h"
 
 void platform_startup() {
   for (int fd = 0; fd <= 2; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free descriptor is this one, as the lower ones are open.
-    int opened = open("/dev/null", O_RDWR);
+    int opened = fault_open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
       close(opened);

@@ -1,5 +1,6 @@
 #include "platform/startup.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fault_injection.h"
 #include "platform/signals.h"
 
 namespace {
@@ -48,6 +50,33 @@ TEST(Startup, ClosedStandardDescriptorsAreReopenedOnDevNull) {
   EXPECT_TRUE(error_reopened);
   EXPECT_TRUE(output_kept);
   EXPECT_EQ(pipe_action.sa_handler, SIG_IGN);
+}
+
+// When /dev/null cannot be opened for descriptor 0, it stays closed, and
+// descriptor 1 still gets /dev/null: the open lands on the free 0 and moves to 1.
+TEST(Startup, OutputIsReopenedEvenWhenInputCouldNotBe) {
+  int saved_input = dup(0);
+  int saved_output = dup(1);
+  struct sigaction saved_pipe;
+  sigaction(SIGPIPE, nullptr, &saved_pipe);
+  close(0);
+  close(1);
+  fault_arm_error(FaultCall::OPEN, EMFILE);
+
+  platform_startup();
+  bool input_closed = fcntl(0, F_GETFD) == -1;
+  bool output_reopened = on_dev_null(1);
+
+  fault_reset();
+  dup2(saved_input, 0);
+  dup2(saved_output, 1);
+  close(saved_input);
+  close(saved_output);
+  sigaction(SIGPIPE, &saved_pipe, nullptr);
+  signals_reset();
+
+  EXPECT_TRUE(input_closed);
+  EXPECT_TRUE(output_reopened);
 }
 
 }  // namespace
