@@ -129,6 +129,62 @@ TEST_F(ConsoleDemoTerminal, HeadlessOnATerminalDecodesKeysAsTheTerminalDoes) {
   EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
 }
 
+// The keys as the program reads them, on terminal types with and without the
+// keypad's Enter: arrows, Enter (the keypad's from curses), F-keys, and typed
+// characters beyond ASCII (é and ß have code page 437 bytes, 日 has none and
+// is dropped). A keypad Enter the terminal type does not describe is an
+// unknown sequence, dropped whole.
+TEST_F(ConsoleDemoTerminal, KeysArriveAsThePcKeys) {
+  struct {
+    const char* term;
+    const char* expected;
+  } cases[] = {{"xterm-256color", "Keys: 4800 5000 1C0D 1C0D 3B00 3F00 4400 0082 00E1 0082"},
+               {"screen", "Keys: 4800 5000 1C0D 3B00 3F00 4400 0082 00E1 0082"}};
+  for (const auto& c : cases) {
+    TmuxOptions options;
+    options.environment = {std::string("TERM=") + c.term};
+    TmuxSession demo({kDemo, "keys"}, options);
+    std::string screen;
+    ASSERT_TRUE(demo.wait_for_text("Keys:", &screen)) << c.term << "\n" << screen;
+    demo.send_keys("Up Down KPEnter Enter F1 F5 F10");
+    demo.send_keys("-H c3 a9 e6 97 a5 c3 9f c3 a9");  // é 日 ß é in UTF-8
+    EXPECT_TRUE(demo.wait_for_text(c.expected, &screen)) << c.term << "\n" << screen;
+    demo.send_keys("Escape");
+    ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << c.term << "\n" << screen;
+    EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << c.term << "\n" << screen;
+  }
+}
+
+// The field's bright white on blue: colour 97 where the terminal type has 16
+// colours, bold colour 37 where it has 8, bold reverse video where it has none.
+TEST_F(ConsoleDemoTerminal, BrightForegroundFollowsTheTerminalsColours) {
+  struct {
+    const char* term;
+    int foreground;
+    int background;
+    bool bold;
+    bool reverse;
+  } cases[] = {{"xterm-256color", 97, 44, false, false},
+               {"screen-256color", 97, 44, false, false},
+               {"screen", 37, 44, true, false},
+               {"xterm-mono", 39, 49, true, true}};
+  for (const auto& c : cases) {
+    TmuxOptions options;
+    options.environment = {std::string("TERM=") + c.term};
+    TmuxSession demo({kDemo}, options);
+    std::string screen;
+    ASSERT_TRUE(demo.wait_for(frame_with({"Answer: LPT1"}), &screen)) << c.term << "\n" << screen;
+    std::string capture = demo.capture(true);
+    Colours field = colours_at(capture, "LPT1");
+    EXPECT_EQ(field.foreground, c.foreground) << c.term << "\n" << capture;
+    EXPECT_EQ(field.background, c.background) << c.term << "\n" << capture;
+    EXPECT_EQ(field.bold, c.bold) << c.term << "\n" << capture;
+    EXPECT_EQ(field.reverse, c.reverse) << c.term << "\n" << capture;
+    demo.send_keys("Escape");
+    ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << c.term << "\n" << screen;
+  }
+}
+
 TEST_F(ConsoleDemoTerminal, CtrlCIsAKeyThatEndsTheProgram) {
   TmuxDemo demo(80, 25);
   std::string screen;

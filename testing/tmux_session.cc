@@ -50,11 +50,11 @@ std::string repeat(const char* glyph, int n) {
 }
 
 // The colours in effect at byte `end` of a capture: the SGR sequences before
-// it on its line applied in order.
+// it applied in order. A line goes on with the colours the line before ended
+// in, as capture-pane writes only the changes from cell to cell.
 Colours colours_before(const std::string& capture, size_t end) {
   Colours colours;
   for (size_t i = 0; i < end; i++) {
-    if (capture[i] == '\n') colours = Colours();
     if (capture[i] != '\x1b' || i + 1 >= end || capture[i + 1] != '[') continue;
     size_t final = capture.find_first_not_of("0123456789;", i + 2);
     if (final == std::string::npos || capture[final] != 'm') continue;
@@ -64,6 +64,8 @@ Colours colours_before(const std::string& capture, size_t end) {
       if (value == 0) colours = Colours();
       if (value == 1) colours.bold = true;
       if (value == 22) colours.bold = false;
+      if (value == 7) colours.reverse = true;
+      if (value == 27) colours.reverse = false;
       if ((value >= 30 && value <= 39) || (value >= 90 && value <= 97)) colours.foreground = value;
       if ((value >= 40 && value <= 49) || (value >= 100 && value <= 107))
         colours.background = value;

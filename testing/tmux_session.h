@@ -72,6 +72,7 @@ struct Colours {
   int foreground = 39;
   int background = 49;
   bool bold = false;
+  bool reverse = false;
 };
 
 // The colours in effect where `text` starts in a capture with colours.

@@ -143,7 +143,11 @@ void unread(int kind, wint_t code) {
 void skip_sequence(wint_t introducer) {
   wint_t code;
   int kind = read_within(get_escdelay(), &code);
-  if (kind != OK || introducer == 'O') return unread(kind, code);
+  if (introducer == 'O') {
+    if (kind == OK && code >= 0x40 && code <= 0x7E) return;
+    return unread(kind, code);
+  }
+  if (kind != OK) return unread(kind, code);
   if (code == '[') {
     kind = read_within(get_escdelay(), &code);
     if (kind == OK && code >= 0x40 && code <= 0x7E) return;
