@@ -15,10 +15,10 @@ class LockedRegion {
   LockedRegion(const LockedRegion&) = delete;
   LockedRegion& operator=(const LockedRegion&) = delete;
 
- private:
-  // Closes the release pipe and waits for the child.
+  // Lets the child go now and waits until it has ended, its lock with it.
   void release();
 
+ private:
   int child_ = -1;
   int release_fd_ = -1;  // closing it tells the child to end
 };

@@ -13,6 +13,7 @@
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
+#include "testing/retry_waits.h"
 #include "testing/test_console.h"
 
 namespace {
@@ -264,6 +265,50 @@ TEST_F(LoadDayTest, DecodingKeepsEveryField) {
   EXPECT_EQ(entry.end_minute, 13);
   EXPECT_EQ(entry.end_hour, 14);
   EXPECT_EQ(std::memcmp(entry.text, record + 14, 50), 0);
+}
+
+struct HeldLock {
+  const char* what;
+  uint32_t offset, length;  // the region another process locks
+  int released_at;          // the wait at which it lets go; 0: not during the day's reads
+  int waits;
+  int entries;          // what the day list then holds
+  const char* message;  // the ending's, or nullptr when the program goes on
+};
+
+const HeldLock kHeldLocks[] = {
+    {"day record, for a moment", year_record_offset(1), RECORD_SIZE, 2, 2, 3, nullptr},
+    {"day record, for long", year_record_offset(1), RECORD_SIZE, 0, 3, 1, nullptr},
+    {"appt. record, for a moment", year_record_offset(3) + 20, 4, 3, 3, 3, nullptr},
+    {"appt. record, for long", year_record_offset(3) + 20, 4, 0, 3, 1,
+     "ERROR: Cannot read appt. record 3"},
+};
+
+TEST_F(LoadDayTest, ALockedRecordIsTriedAgainThreeTimes) {
+  for (const HeldLock& c : kHeldLocks) {
+    SCOPED_TRACE(c.what);
+    test_console_reset();
+    data_files_reset();
+    DataDir dir(TWO_DAYS);
+    open_year_file(1990);
+    RetryWaits waits;
+    LockedRegion lock("1990.AP", c.offset, c.length);
+    if (c.released_at > 0) waits.release_at(c.released_at, &lock);
+    Ending ending = run_until_ending([] { load_day(MARCH_1); });
+    EXPECT_EQ(waits.count(), c.waits);
+    EXPECT_EQ(day_list.count, c.entries);
+    if (c.message != nullptr) {
+      EXPECT_TRUE(ending.ended);
+      EXPECT_EQ(ending.message, c.message);
+    } else if (c.released_at > 0) {
+      EXPECT_FALSE(ending.ended);
+      EXPECT_EQ(text(0), "First");
+      EXPECT_EQ(screen_row(0), "");
+    } else {
+      EXPECT_FALSE(ending.ended);
+      expect_day_being_changed(MARCH_1);
+    }
+  }
 }
 
 }  // namespace

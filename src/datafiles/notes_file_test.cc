@@ -16,6 +16,7 @@
 #include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
 #include "testing/open_descriptors.h"
+#include "testing/retry_waits.h"
 #include "testing/test_console.h"
 
 namespace {
@@ -198,6 +199,16 @@ TEST_F(NotesFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
   Ending ending = run_until_ending([] { read_notes_block(1, 1990); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.screen, "Program terminated by user\n\n");
+}
+
+TEST_F(NotesFileTest, ABlockLockedForAMomentIsReadAfterARetry) {
+  DataDir dir("appt 3/1/1990 9:00 10:00 A\n  note first\n");
+  RetryWaits waits;
+  LockedRegion lock("1990.APN", notes_block_offset(1) + 6, 1);
+  waits.release_at(3, &lock);
+  read_notes_block(1, 1990);
+  EXPECT_EQ(walk_lines(), Lines{"first"});
+  EXPECT_EQ(waits.count(), 3);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
 #include "testing/open_descriptors.h"
+#include "testing/retry_waits.h"
 #include "testing/test_console.h"
 
 namespace {
@@ -247,6 +248,18 @@ TEST_F(PresetFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
   Ending ending = run_until_ending([] { open_preset_file(); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.screen, "Program terminated by signal SIGTERM\n\n");
+}
+
+TEST_F(PresetFileTest, ARecordLockedForAMomentIsReadAfterARetry) {
+  DataDir dir("preset 9:00 10:00 A\npreset 9:00 10:00 B\npreset 9:00 10:00 C\n");
+  open_preset_file();
+  RetryWaits waits;
+  LockedRegion lock("PRESET.AP", preset_record_offset(1) + 30, 2);
+  waits.release_at(1, &lock);
+  add_presets(date_to_day(3, 1, 1990));
+  EXPECT_EQ(day_list.count, 3);
+  EXPECT_STREQ(day_list.entries[1].text, "B");
+  EXPECT_EQ(waits.count(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/fault_injection.h"
@@ -67,10 +68,15 @@ int shared_file_open(const char* name) {
   return open_regular(match);
 }
 
-int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
-  if (size <= 0 || region_write_locked(handle, offset, size)) return 0;
+int shared_file_try_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
+  if (region_write_locked(handle, offset, size)) return SHARED_FILE_REFUSED;
   long count = fault_pread(handle, buffer, static_cast<size_t>(size), offset);
   return count < 0 ? 0 : static_cast<int>(count);
+}
+
+void shared_file_retry_delay() {
+  struct timespec delay = {0, SHARED_FILE_RETRY_DELAY_MS * 1000000L};
+  nanosleep(&delay, nullptr);
 }
 
 void shared_file_close(int handle) {

@@ -15,10 +15,26 @@ constexpr int SHARED_FILE_INTERRUPTED = -3;  // a signal that ends the program c
 // name is refused at once). Gives a handle >= 0 or an outcome above.
 int shared_file_open(const char* name);
 
+// DOS's sharing retries: a read that a lock refuses is tried this many times
+// more, this far apart, before it fails.
+constexpr int SHARED_FILE_RETRIES = 3;
+constexpr int SHARED_FILE_RETRY_DELAY_MS = 10;
+
 // Reads up to `size` bytes at `offset`; gives how many came. A failed read
 // counts as 0 bytes, and so does a region that another open file holds a
-// write lock on, as DOS file sharing refuses such a read.
+// write lock on, as DOS file sharing refuses such a read after its retries.
 int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset);
 
 // Closes a handle that shared_file_open gave.
 void shared_file_close(int handle);
+
+// Test seam: `wait` runs in place of the delay between two tries of a read,
+// so a test can release a lock there; nullptr restores the delay.
+void shared_file_wait_seam_set(void (*wait)());
+
+// For the platform sides, under the retries that both share: one try of a
+// read, which gives SHARED_FILE_REFUSED where a lock refuses it, and the delay
+// between two tries.
+constexpr int SHARED_FILE_REFUSED = -1;
+int shared_file_try_read(int handle, uint8_t* buffer, int size, uint32_t offset);
+void shared_file_retry_delay();

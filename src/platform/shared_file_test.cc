@@ -14,6 +14,7 @@
 #include "platform/fault_injection.h"
 #include "testing/data_dir.h"
 #include "testing/locked_region.h"
+#include "testing/retry_waits.h"
 #include "testing/test_console.h"
 
 namespace {
@@ -157,6 +158,31 @@ TEST_F(SharedFileTest, AFailedReadCountsAsNothing) {
   fault_arm_limit(FaultCall::READ, 3);
   EXPECT_EQ(shared_file_read(handle, buffer, 8, 0), 3);
   EXPECT_EQ(shared_file_read(handle, buffer, 8, 0), 8);
+  shared_file_close(handle);
+}
+
+TEST(SharedFile, ALockedRegionIsTriedAgainThreeTimesBeforeTheReadFails) {
+  DataDir dir;
+  write_file("data.ap", std::string(200, 'x'));
+  int handle = shared_file_open("data.ap");
+  ASSERT_GE(handle, 0);
+  uint8_t buffer[64];
+  {
+    RetryWaits waits;
+    LockedRegion lock("data.ap", 100, 10);
+    EXPECT_EQ(shared_file_read(handle, buffer, 64, 64), 0);
+    EXPECT_EQ(waits.count(), SHARED_FILE_RETRIES);
+    EXPECT_EQ(shared_file_read(handle, buffer, 64, 0), 64);  // a free region takes no wait
+    EXPECT_EQ(waits.count(), SHARED_FILE_RETRIES);
+  }
+  // A lock let go between two tries: the next try reads.
+  for (int wait = 1; wait <= SHARED_FILE_RETRIES; wait++) {
+    RetryWaits waits;
+    LockedRegion lock("data.ap", 100, 10);
+    waits.release_at(wait, &lock);
+    EXPECT_EQ(shared_file_read(handle, buffer, 64, 64), 64) << wait;
+    EXPECT_EQ(waits.count(), wait);
+  }
   shared_file_close(handle);
 }
 
