@@ -39,6 +39,33 @@ void add_day_being_changed(DayNumber day) {
   day_list.count++;
 }
 
+// Walks the day's chain from its day record, the day's reads started.
+void walk_day(DayNumber day, uint16_t day_record_number) {
+  uint8_t record[RECORD_SIZE];
+  if (read_record(record, day_record_number) != 0) {
+    con_printf("Warning: day record not found - probably in use by another user");
+    add_day_being_changed(day);
+    return;
+  }
+  if (read_u16le(record, RECORD_MAGIC_AT) != DAY_RECORD_MAGIC ||
+      read_u16le(record, RECORD_DAY_AT) != day)
+    fatal_error("ERROR: invalid day record");
+
+  std::memset(walked_records, 0, sizeof walked_records);
+  for (uint16_t r = read_u16le(record, DAY_RECORD_FIRST_APPT_AT); r != 0;
+       r = read_u16le(record, APPT_NEXT_AT)) {
+    unsigned number = r;
+    if (walked_before(r)) fatal_printf("ERROR: Appt. record %u is linked in a loop\n", number);
+    if (read_record(record, r) != 0) fatal_printf("ERROR: Cannot read appt. record %u\n", number);
+    if (read_u16le(record, RECORD_MAGIC_AT) != APPT_RECORD_MAGIC)
+      fatal_printf("ERROR: Invalid appt. record %u\n", number);
+    if (read_u16le(record, RECORD_DAY_AT) != day)
+      fatal_printf("ERROR: Appt. record %u has an invalid date\n", number);
+    if (record[APPT_TEXT_AT] != 0 && day_list.count < DAY_LIST_CAPACITY)
+      day_list.entries[day_list.count++] = day_entry_decode(record);
+  }
+}
+
 }  // namespace
 
 void day_list_reset() {
@@ -65,28 +92,7 @@ void load_day(DayNumber day) {
   // A day before first_day wraps to a position far outside the header, which reads as 0.
   uint16_t day_record_number = year_day_index(static_cast<uint16_t>(day - year_header.first_day));
   if (day_record_number == 0) return;
-
-  uint8_t record[RECORD_SIZE];
-  if (read_record(record, day_record_number) != 0) {
-    con_printf("Warning: day record not found - probably in use by another user");
-    add_day_being_changed(day);
-    return;
-  }
-  if (read_u16le(record, RECORD_MAGIC_AT) != DAY_RECORD_MAGIC ||
-      read_u16le(record, RECORD_DAY_AT) != day)
-    fatal_error("ERROR: invalid day record");
-
-  std::memset(walked_records, 0, sizeof walked_records);
-  for (uint16_t r = read_u16le(record, DAY_RECORD_FIRST_APPT_AT); r != 0;
-       r = read_u16le(record, APPT_NEXT_AT)) {
-    unsigned number = r;
-    if (walked_before(r)) fatal_printf("ERROR: Appt. record %u is linked in a loop\n", number);
-    if (read_record(record, r) != 0) fatal_printf("ERROR: Cannot read appt. record %u\n", number);
-    if (read_u16le(record, RECORD_MAGIC_AT) != APPT_RECORD_MAGIC)
-      fatal_printf("ERROR: Invalid appt. record %u\n", number);
-    if (read_u16le(record, RECORD_DAY_AT) != day)
-      fatal_printf("ERROR: Appt. record %u has an invalid date\n", number);
-    if (record[APPT_TEXT_AT] != 0 && day_list.count < DAY_LIST_CAPACITY)
-      day_list.entries[day_list.count++] = day_entry_decode(record);
-  }
+  year_file_start_day(day_record_number);
+  walk_day(day, day_record_number);
+  year_file_end_day();
 }

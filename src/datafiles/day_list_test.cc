@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datafiles/year_file.h"
+#include "platform/fault_injection.h"
 #include "platform/memory_video.h"
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
@@ -35,7 +36,10 @@ class LoadDayTest : public ::testing::Test {
     test_console_reset();
     data_files_reset();
   }
-  void TearDown() override { data_files_reset(); }
+  void TearDown() override {
+    data_files_reset();
+    fault_reset();
+  }
 
   // The text of entry i.
   static std::string text(int i) {
@@ -309,6 +313,78 @@ TEST_F(LoadDayTest, ALockedRecordIsTriedAgainThreeTimes) {
       expect_day_being_changed(MARCH_1);
     }
   }
+}
+
+TEST_F(LoadDayTest, AChainLongerThanOneReadAheadIsReadWhole) {
+  // 71 records, 4544 bytes: the last seven lie past the 4 KiB read at the day record.
+  std::string description;
+  for (int i = 0; i < 70; i++)
+    description += "appt 3/1/1990 9:00 10:00 A" + std::to_string(i) + "\n";
+  DataDir dir(description);
+  open_year_file(1990);
+  load_day(MARCH_1);
+  ASSERT_EQ(day_list.count, 70);
+  for (int i = 0; i < 70; i++) EXPECT_EQ(text(i), "A" + std::to_string(i));
+}
+
+TEST_F(LoadDayTest, RecordsTheReadAheadDidNotHoldAreReadOnTheirOwn) {
+  struct {
+    const char* what;
+    int error;      // the first read of the day fails with it, or
+    size_t length;  // it brings only this many bytes
+  } cases[] = {
+      {"a failed read", EIO, 0},
+      {"nothing", 0, 0},
+      {"the day record only", 0, RECORD_SIZE},
+      {"two records and the links of a third", 0, 2 * RECORD_SIZE + 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_files_reset();
+    // What the read of 3/1 leaves out must not come from that of 3/2 (records 5 to 8).
+    DataDir dir(std::string(TWO_DAYS) + "appt 3/2/1990 9:00 10:00 Other\n" +
+                "appt 3/2/1990 10:00 11:00 Other\n");
+    open_year_file(1990);
+    load_day(MARCH_2);
+    ASSERT_EQ(day_list.count, 3);
+    day_list.count = 0;
+    if (c.error != 0)
+      fault_arm_error(FaultCall::READ, c.error);
+    else
+      fault_arm_limit(FaultCall::READ, c.length);
+    load_day(MARCH_1);
+    ASSERT_EQ(day_list.count, 3);
+    EXPECT_EQ(text(0), "First");
+    EXPECT_EQ(text(1), "Second");
+    EXPECT_EQ(text(2), "Third");
+    EXPECT_EQ(day_list.entries[2].end_minute, 30);
+  }
+}
+
+TEST_F(LoadDayTest, EachReadSeesTheFileAsItIsThen) {
+  DataDir dir(TWO_DAYS);
+  open_year_file(1990);
+  load_day(MARCH_1);
+  std::string changed = TWO_DAYS;
+  changed.replace(changed.find("Second"), 6, "Change");
+  dir.add(changed);  // rewrites the same file in place
+  uint8_t record[RECORD_SIZE];
+  ASSERT_EQ(read_record(record, 3), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record + APPT_TEXT_AT)), "Change");
+  day_list.count = 0;
+  load_day(MARCH_1);
+  ASSERT_EQ(day_list.count, 3);
+  EXPECT_EQ(text(1), "Change");
+}
+
+TEST_F(LoadDayTest, ALockOutsideTheDaysRecordsLeavesThemReadable) {
+  DataDir dir(TWO_DAYS);
+  open_year_file(1990);
+  LockedRegion lock("1990.AP", year_record_offset(7), RECORD_SIZE);  // past the end, being appended
+  load_day(MARCH_1);
+  load_day(MARCH_2);
+  EXPECT_EQ(day_list.count, 4);
+  EXPECT_EQ(screen_row(0), "");
 }
 
 }  // namespace

@@ -31,10 +31,12 @@ void read_notes_block(uint16_t block, uint16_t year) {
   int handle = shared_file_open(name);
   if (handle == SHARED_FILE_INTERRUPTED) check_interrupt();
   if (handle < 0) return;
-  if (shared_file_read(handle, notes_header_buffer, NOTES_HEADER_SIZE, 0) == NOTES_HEADER_SIZE) {
+  LockProbe probe = shared_file_probe_whole(handle);
+  if (shared_file_read(handle, notes_header_buffer, NOTES_HEADER_SIZE, 0, probe) ==
+      NOTES_HEADER_SIZE) {
     // A block beyond the end reads no bytes, which leaves the end mark in place.
-    notes_block_length =
-        shared_file_read(handle, notes_block_buffer, NOTES_BLOCK_SIZE, notes_block_offset(block));
+    notes_block_length = shared_file_read(handle, notes_block_buffer, NOTES_BLOCK_SIZE,
+                                          notes_block_offset(block), probe);
   }
   shared_file_close(handle);
 }

@@ -5,6 +5,7 @@
 #include "console/ending.h"
 #include "console/format.h"
 #include "datafiles/day_list.h"
+#include "datafiles/read_ahead.h"
 #include "datafiles/record_layout.h"
 #include "platform/process_end.h"
 #include "platform/shared_file.h"
@@ -87,10 +88,13 @@ void open_preset_file() {
 void add_presets(DayNumber day) {
   if (preset_handle == NO_FILE) return;
   DayFacts facts = day_facts(day);
+  ReadAhead reads;
+  read_ahead_start(&reads, preset_handle, preset_record_offset(0),
+                   preset_record_count * RECORD_SIZE);
   for (unsigned i = 0; i < preset_record_count; i++) {
     uint8_t record[RECORD_SIZE];
-    if (shared_file_read(preset_handle, record, RECORD_SIZE,
-                         preset_record_offset(static_cast<uint16_t>(i))) != RECORD_SIZE)
+    if (read_ahead_read(&reads, preset_handle, record, RECORD_SIZE,
+                        preset_record_offset(static_cast<uint16_t>(i))) != RECORD_SIZE)
       fatal_printf("ERROR: Cannot read preset record %u\n", i);
     if (!rule_matches(preset_rule_decode(record), facts) || record[APPT_TEXT_AT] == 0) continue;
     if (day_list.count >= DAY_LIST_CAPACITY) continue;  // dropped; later records are still read

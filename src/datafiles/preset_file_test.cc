@@ -262,4 +262,28 @@ TEST_F(PresetFileTest, ARecordLockedForAMomentIsReadAfterARetry) {
   EXPECT_EQ(waits.count(), 1);
 }
 
+TEST_F(PresetFileTest, MoreRecordsThanOneReadAheadHoldsAreAllRead) {
+  std::string description;  // 70 records: six past the 4 KiB read at the first
+  for (int i = 0; i < 70; i++) description += "preset 9:00 10:00 P" + std::to_string(i) + "\n";
+  DataDir dir(description);
+  open_preset_file();
+  add_presets(date_to_day(3, 1, 1990));
+  ASSERT_EQ(day_list.count, 70);
+  for (int i = 0; i < 70; i++)
+    EXPECT_EQ(std::string(day_list.entries[i].text), "P" + std::to_string(i)) << i;
+}
+
+TEST_F(PresetFileTest, RecordsTheReadAheadDidNotHoldAreReadOnTheirOwn) {
+  DataDir dir("preset 9:00 10:00 A\npreset 9:00 10:00 B\npreset 9:00 10:00 C\n");
+  open_preset_file();
+  fault_arm_limit(FaultCall::READ, RECORD_SIZE + 10);  // the day's first read
+  add_presets(date_to_day(3, 1, 1990));
+  fault_arm_error(FaultCall::READ, EIO);
+  add_presets(date_to_day(3, 2, 1990));
+  ASSERT_EQ(day_list.count, 6);
+  for (int i = 0; i < 6; i++)
+    EXPECT_EQ(std::string(day_list.entries[i].text),
+              std::string(1, static_cast<char>('A' + i % 3)));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calendar/day_number.h"
 #include "console/ending.h"
 #include "console/format.h"
+#include "datafiles/read_ahead.h"
 #include "platform/process_end.h"
 #include "platform/shared_file.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int NO_FILE = -1;
 int year_handle = NO_FILE;
+ReadAhead day_reads;  // between year_file_start_day and year_file_end_day
 
 // Opens and checks the year's file; a file that does not exist gives false
 // when `missing_is_empty`, and every other failure ends the program.
@@ -56,9 +58,19 @@ bool year_file_is_open() {
 
 int read_record(uint8_t* buffer, uint16_t n) {
   if (year_handle == NO_FILE) return -1;
-  return shared_file_read(year_handle, buffer, RECORD_SIZE, year_record_offset(n)) == RECORD_SIZE
+  return read_ahead_read(&day_reads, year_handle, buffer, RECORD_SIZE, year_record_offset(n)) ==
+                 RECORD_SIZE
              ? 0
              : -1;
+}
+
+void year_file_start_day(uint16_t first) {
+  if (year_handle == NO_FILE) return;
+  read_ahead_start(&day_reads, year_handle, year_record_offset(first), READ_AHEAD_SIZE);
+}
+
+void year_file_end_day() {
+  read_ahead_stop(&day_reads);
 }
 
 uint16_t year_day_index(unsigned position) {
@@ -68,6 +80,7 @@ uint16_t year_day_index(unsigned position) {
 }
 
 void close_year_file() {
+  read_ahead_stop(&day_reads);
   if (year_handle == NO_FILE) return;
   shared_file_close(year_handle);
   year_handle = NO_FILE;

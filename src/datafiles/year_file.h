@@ -27,6 +27,12 @@ bool year_file_is_open();
 // Reads record n (n >= 1) into 64 bytes: 0 when all came, -1 otherwise
 // (past the end, or a region another program has locked).
 int read_record(uint8_t* buffer, uint16_t n);
+// Starts the reads of a day whose day record is `first`: while a probe over
+// the whole file finds no lock, the records from `first` on (up to 4 KiB) are
+// read at once, and read_record serves them from there until year_file_end_day.
+void year_file_start_day(uint16_t first);
+// Ends a day's reads: read_record reads every record from the file again.
+void year_file_end_day();
 // The header word at index position p (0 for a position outside the header).
 uint16_t year_day_index(unsigned position);
 // Closes the open year file, if any.

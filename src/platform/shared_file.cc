@@ -21,7 +21,7 @@ namespace {
 constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Asks `command` (F_OFD_GETLK or F_GETLK) whether a write lock covers the
-// region: 1 or 0, or -1 when the kernel does not know the command.
+// region (size 0: the whole file): 1 or 0, or -1 when the kernel does not know the command.
 int probe_write_lock(int handle, int command, uint32_t offset, int size) {
   struct flock probe = {};
   probe.l_type = F_RDLCK;
@@ -68,8 +68,13 @@ int shared_file_open(const char* name) {
   return open_regular(match);
 }
 
-int shared_file_try_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
-  if (region_write_locked(handle, offset, size)) return SHARED_FILE_REFUSED;
+LockProbe shared_file_probe_whole(int handle) {
+  return region_write_locked(handle, 0, 0) ? LockProbe::REGION : LockProbe::NONE;
+}
+
+int shared_file_try_read(int handle, uint8_t* buffer, int size, uint32_t offset, LockProbe probe) {
+  if (probe == LockProbe::REGION && region_write_locked(handle, offset, size))
+    return SHARED_FILE_REFUSED;
   long count = fault_pread(handle, buffer, static_cast<size_t>(size), offset);
   return count < 0 ? 0 : static_cast<int>(count);
 }

@@ -8,10 +8,10 @@ void (*wait_seam)() = nullptr;
 
 }  // namespace
 
-int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
+int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset, LockProbe probe) {
   if (size <= 0) return 0;
   for (int retry = 0;; retry++) {
-    int count = shared_file_try_read(handle, buffer, size, offset);
+    int count = shared_file_try_read(handle, buffer, size, offset, probe);
     if (count != SHARED_FILE_REFUSED) return count;
     if (retry == SHARED_FILE_RETRIES) return 0;
     if (wait_seam != nullptr)

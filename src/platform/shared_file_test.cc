@@ -186,4 +186,18 @@ TEST(SharedFile, ALockedRegionIsTriedAgainThreeTimesBeforeTheReadFails) {
   shared_file_close(handle);
 }
 
+TEST(SharedFile, OneProbeOverTheWholeFileFindsAnyLock) {
+  DataDir dir;
+  write_file("data.ap", std::string(200, 'x'));
+  int handle = shared_file_open("data.ap");
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(shared_file_probe_whole(handle), LockProbe::NONE);
+  for (uint32_t offset : {0u, 199u, 1000u}) {  // the last one past the end, where a record is added
+    LockedRegion lock("data.ap", offset, 1);
+    EXPECT_EQ(shared_file_probe_whole(handle), LockProbe::REGION) << offset;
+  }
+  EXPECT_EQ(shared_file_probe_whole(handle), LockProbe::NONE);
+  shared_file_close(handle);
+}
+
 }  // namespace
