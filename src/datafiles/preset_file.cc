@@ -66,10 +66,6 @@ PresetRule preset_rule_decode(const uint8_t* record) {
   return rule;
 }
 
-bool preset_rule_matches(const PresetRule& rule, DayNumber day) {
-  return rule_matches(rule, day_facts(day));
-}
-
 void open_preset_file() {
   close_preset_file();
   int handle = shared_file_open("PRESET.AP");

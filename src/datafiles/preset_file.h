@@ -15,8 +15,6 @@ struct PresetRule {
 
 // Decodes the rule of a 64-byte preset record.
 PresetRule preset_rule_decode(const uint8_t* record);
-// True when the rule falls on the day (the text is tested apart).
-bool preset_rule_matches(const PresetRule& rule, DayNumber day);
 
 // Opens PRESET.AP when it exists as a regular file and checks its header; a
 // damaged header, or an open cut short by a signal, ends the program.
