@@ -2,6 +2,7 @@
 // every damaged chain ending the program with its message.
 #include "datafiles/day_list.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -160,6 +161,14 @@ TEST_F(LoadDayTest, ADayRecordUnlockedAgainReadsNormally) {
   { LockedRegion lock("1990.AP", year_record_offset(1) + 10, 1); }
   load_day(MARCH_1);
   EXPECT_EQ(day_list.count, 3);
+}
+
+TEST_F(LoadDayTest, AFailedReadOfTheDayRecordIsADayBeingChanged) {
+  DataDir dir(TWO_DAYS);
+  open_year_file(1990);
+  fault_arm_error(FaultCall::READ, EIO, 2);  // the read ahead, then the record on its own
+  load_day(MARCH_1);
+  expect_day_being_changed(MARCH_1);
 }
 
 TEST_F(LoadDayTest, ALockedApptRecordEndsTheProgram) {
