@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ RunningProgram program_start(const std::string& program, const std::vector<std::
       dup2(options.descriptor3, 3);
     if (options.close_input) close(0);
     if (options.close_output) close(1);
+    if (options.file_size_limit > 0) {
+      struct rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
+                             static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     for (const std::string& setting : print_isolation()) putenv(strdup(setting.c_str()));
     for (const std::string& setting : options.environment) {
       if (setting.find('=') == std::string::npos)

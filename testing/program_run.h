@@ -14,6 +14,7 @@ struct ProgramOptions {
   bool close_input = false;              // start with descriptor 0 closed
   bool close_output = false;             // start with descriptor 1 closed
   int descriptor3 = -1;                  // given to the program as its descriptor 3
+  long file_size_limit = 0;  // bytes any file may grow to (RLIMIT_FSIZE), 0 for no limit
 };
 
 struct ProgramResult {
