@@ -25,6 +25,7 @@ constexpr int PLANNING_LIMIT = 2800;
 constexpr int LINE_STEP = 75;
 constexpr int LINES_END = 3000;
 constexpr int COLUMN_RULES[] = {0, 165, 800, 2397};
+constexpr size_t ENTRY_TEXT_SHOWN = 34;  // of an entry's text; a notes line shows all its 40
 
 // The baseline of table row r.
 int row_baseline(unsigned row) {
@@ -41,8 +42,7 @@ unsigned print_detail_lines(uint16_t block, uint16_t year, unsigned row) {
   int length;
   while (notes_walk_next(&walk, &line, &length)) {
     pcl_move(820, row_baseline(row + lines));
-    // The line is not terminated: its length (at most 40) bounds the read, as "%.40s" would.
-    printer_printf("%.*s", length, line);
+    printer_write(line, static_cast<size_t>(length));  // not terminated; at most 40 bytes
     lines++;
   }
   return lines;
@@ -64,7 +64,7 @@ unsigned print_table(uint16_t year) {
     pcl_move(20, row_baseline(row));
     put_time(entry->start_hour, entry->start_minute);
     pcl_move(180, row_baseline(row));
-    printer_printf("%.34s", entry->text);
+    printer_put_text(entry->text, ENTRY_TEXT_SHOWN);
     unsigned used = entry->notes_block ? print_detail_lines(entry->notes_block, year, row) : 0;
     if (used == 0) used = 1;
     row += used;
@@ -78,8 +78,8 @@ unsigned print_table(uint16_t year) {
 // The planning section below the table: its heading and three columns of writing lines.
 void print_planning(int y) {
   pcl_move(0, y);
-  printer_printf("%s", PCL_FONT_12_POINT);
-  printer_printf("     TODAY'S PRIORITIES              TO CALL                   TO DO");
+  printer_put_string(PCL_FONT_12_POINT);
+  printer_put_string("     TODAY'S PRIORITIES              TO CALL                   TO DO");
   for (y += LINE_STEP; y < LINES_END; y += LINE_STEP) {
     pcl_hrule(75, y, 700);
     pcl_hrule(850, y, 700);
@@ -108,10 +108,12 @@ void print_day_page(DayNumber day, int first_hour, int last_hour) {
 
   print_stamp();
   int heading_length = static_cast<int>(strlen(heading));
-  printer_printf("%s\033&a%dC%s", PCL_FONT_12_POINT, (80 - heading_length) / 2, heading);
+  printer_put_string(PCL_FONT_12_POINT);
+  pcl_column((80 - heading_length) / 2);
+  printer_put_string(heading);
   pcl_move(0, 251);
-  printer_printf(" TIME      APPOINTMENT                         DETAIL/NOTES\r\n");
-  printer_printf("%s", PCL_FONT_8_POINT);
+  printer_put_string(" TIME      APPOINTMENT                         DETAIL/NOTES\r\n");
+  printer_put_string(PCL_FONT_8_POINT);
 
   unsigned row = print_table(static_cast<uint16_t>(year));
   int height = ROW_HEIGHT * static_cast<int>(row);

@@ -15,10 +15,11 @@ constexpr int GRID_RIGHT_LIMIT = 3150;  // the last column rule stands at 3143
 
 void landscape_page_begin(const char* title) {
   pcl_reset();
-  printer_printf("%s", PCL_LANDSCAPE);
+  printer_put_string(PCL_LANDSCAPE);
   print_stamp();
-  printer_printf("%s", PCL_FONT_12_POINT);
-  printer_printf("\033&a%dC%s", (100 - static_cast<int>(strlen(title))) / 2, title);
+  printer_put_string(PCL_FONT_12_POINT);
+  pcl_column((100 - static_cast<int>(strlen(title))) / 2);
+  printer_put_string(title);
 }
 
 void grid_column_rules(int height) {

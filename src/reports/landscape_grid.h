@@ -2,6 +2,8 @@
 // columns, headings and text stand, the page opening and the rules, in dots.
 #pragma once
 
+#include <cstddef>
+
 // The width of a day column; column c starts at GRID_COLUMN_WIDTH * c.
 constexpr int GRID_COLUMN_WIDTH = 449;
 // The baseline of the weekday headings, just above the grid's top rule.
@@ -10,6 +12,8 @@ constexpr int GRID_HEADING_Y = 245;
 constexpr int GRID_TOP = 250;
 // The first text line under the top rule.
 constexpr int GRID_TEXT_TOP = 277;
+// The most of an entry's text that a line of the grid shows.
+constexpr size_t GRID_TEXT_SHOWN = 21;
 
 // Where text in a column starts: 3 dots right of the column's rule.
 inline int grid_text_x(int column) {

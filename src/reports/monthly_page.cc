@@ -30,7 +30,7 @@ void print_month_page(int month, int year) {
   for (int c = 0; c < 7; c++) {
     int name_length = static_cast<int>(strlen(WEEKDAY_MIXED[c]));
     pcl_move(GRID_COLUMN_WIDTH * c + 30 * ((NAME_FIELD - name_length) / 2), GRID_HEADING_Y);
-    printer_printf("%s", WEEKDAY_MIXED[c]);
+    printer_put_string(WEEKDAY_MIXED[c]);
   }
   grid_column_rules(GRID_HEIGHT);
   for (int y = GRID_TOP; y < GRID_TOP + GRID_HEIGHT; y += ROW_HEIGHT) grid_row_rule(y);
@@ -38,7 +38,7 @@ void print_month_page(int month, int year) {
   DayNumber first_day = date_to_day(month, 1, year);
   DayNumber grid_start = static_cast<DayNumber>(first_day / 7 * 7);
   int month_length = days_in_month(month, year);
-  printer_printf("%s", PCL_ENTRY_FONT);
+  printer_put_string(PCL_ENTRY_FONT);
   open_year_file(static_cast<uint16_t>(year));
   open_preset_file();
   for (int k = 1; k <= month_length; k++) {
@@ -47,13 +47,14 @@ void print_month_page(int month, int year) {
     int x = grid_text_x(offset % 7);
     int y = ROW_HEIGHT * (offset / 7) + GRID_TEXT_TOP;
     pcl_move(x, y);
-    printer_printf("%d", k);
+    printer_put_number(k);
     prepare_day(date, 0, 0, false);
     for (int i = 0; i < MAX_ENTRIES && i < day_list.count; i++) {
       const DayEntry& entry = day_list.entries[i];
       pcl_move(x, y + ENTRY_STEP + ENTRY_STEP * i);
       put_time_ampm(entry.start_hour, entry.start_minute);
-      printer_printf(" %.21s", entry.text);
+      printer_put(' ');
+      printer_put_text(entry.text, GRID_TEXT_SHOWN);
     }
   }
   close_preset_file();

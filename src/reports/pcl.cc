@@ -6,49 +6,72 @@
 #include "platform/clock.h"
 #include "reports/printer_stream.h"
 
-void pcl_reset() {
-  printer_printf("\033E");
-}
+namespace {
 
-void pcl_move(int x, int y) {
-  printer_printf("\033*p%dX\033*p%dY", x, y);
-}
-
-void pcl_hrule(int x, int y, int width) {
-  pcl_move(x, y);
-  printer_printf("\033*c%dA", width);
-  printer_printf("\033*c3B");
-  printer_printf("\033*c0P");
-}
-
-void pcl_vrule(int x, int y, int height) {
-  pcl_move(x, y);
-  printer_printf("\033*c3A");
-  printer_printf("\033*c%dB", height);
-  printer_printf("\033*c0P");
+// One parameterized command: the escape and its group (Esc "*p"), the value, the letter.
+void pcl_command(const char* group, int value, char letter) {
+  printer_put_string(group);
+  printer_put_number(value);
+  printer_put(letter);
 }
 
 // Hours 13 to 23 become 1 to 11, hour 0 becomes 12.
-static int twelve_hour(int hour) {
+int twelve_hour(int hour) {
   if (hour > 12) hour -= 12;
   return hour == 0 ? 12 : hour;
 }
 
+// The hour right-aligned in two places, a colon and the minute in two digits.
+void put_clock(int hour, int minute) {
+  printer_put_number(twelve_hour(hour), 2);
+  printer_put(':');
+  printer_put_number(minute, 2, '0');
+}
+
+}  // namespace
+
+void pcl_reset() {
+  printer_put_string("\033E");
+}
+
+void pcl_move(int x, int y) {
+  pcl_command("\033*p", x, 'X');
+  pcl_command("\033*p", y, 'Y');
+}
+
+void pcl_column(int column) {
+  pcl_command("\033&a", column, 'C');
+}
+
+void pcl_hrule(int x, int y, int width) {
+  pcl_move(x, y);
+  pcl_command("\033*c", width, 'A');
+  printer_put_string("\033*c3B");
+  printer_put_string("\033*c0P");
+}
+
+void pcl_vrule(int x, int y, int height) {
+  pcl_move(x, y);
+  printer_put_string("\033*c3A");
+  pcl_command("\033*c", height, 'B');
+  printer_put_string("\033*c0P");
+}
+
 void put_time(int hour, int minute) {
   if (hour == 0 && minute == 0) {
-    printer_printf("     ");
+    printer_put_string("     ");
     return;
   }
-  printer_printf("%2d:%02d", twelve_hour(hour), minute);
+  put_clock(hour, minute);
 }
 
 void put_time_ampm(int hour, int minute) {
   if (hour == 0 && minute == 0) {
-    printer_printf("      ");
+    printer_put_string("      ");
     return;
   }
-  char suffix = hour < 12 ? 'a' : 'p';
-  printer_printf("%2d:%02d%c", twelve_hour(hour), minute, suffix);
+  put_clock(hour, minute);
+  printer_put(hour < 12 ? 'a' : 'p');
 }
 
 void get_clock_time(int& hour, int& minute, char& suffix) {
@@ -65,11 +88,22 @@ void get_clock_time(int& hour, int& minute, char& suffix) {
 }
 
 void print_stamp() {
-  printer_printf("%s", PCL_FONT_8_POINT);
+  printer_put_string(PCL_FONT_8_POINT);
   int month, day, year;
   get_today(month, day, year);
   int hour, minute;
   char suffix;
   get_clock_time(hour, minute, suffix);
-  printer_printf("\rPrinted %d/%d/%d %d:%02d%c\n\n", month, day, year, hour, minute, suffix);
+  printer_put_string("\rPrinted ");
+  printer_put_number(month);
+  printer_put('/');
+  printer_put_number(day);
+  printer_put('/');
+  printer_put_number(year);
+  printer_put(' ');
+  printer_put_number(hour);
+  printer_put(':');
+  printer_put_number(minute, 2, '0');
+  printer_put(suffix);
+  printer_put_string("\n\n");
 }

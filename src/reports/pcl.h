@@ -4,8 +4,10 @@
 
 // Esc "E", the printer reset that starts a job and every page.
 void pcl_reset();
-// Moves the cursor to (x, y): Esc "*p%dX" Esc "*p%dY" in one write.
+// Moves the cursor to (x, y): Esc "*p#X" Esc "*p#Y".
 void pcl_move(int x, int y);
+// Moves the cursor to text column `column` on its line: Esc "&a#C".
+void pcl_column(int column);
 // A solid rule 3 dots high (hrule) or wide (vrule) with its top-left corner at (x, y).
 void pcl_hrule(int x, int y, int width);
 void pcl_vrule(int x, int y, int height);

@@ -52,6 +52,31 @@ TEST(PclRule, VerticalRuleOfHeightZeroIsWrittenInFull) {
   EXPECT_EQ(capture.finish(), "\x1b*p165X\x1b*p261Y\x1b*c3A\x1b*c0B\x1b*c0P");
 }
 
+// Values that no page of good data writes still come out as given: negative
+// positions and columns, rules wider than the page, times of a damaged record.
+TEST(PclValues, NegativeZeroAndWidestAsGiven) {
+  struct {
+    void (*write)();
+    const char* expected;
+  } cases[] = {
+      {[] { pcl_move(-20, 0); }, "\x1b*p-20X\x1b*p0Y"},
+      {[] { pcl_move(-32768, 32767); }, "\x1b*p-32768X\x1b*p32767Y"},
+      {[] { pcl_column(-3); }, "\x1b&a-3C"},
+      {[] { pcl_column(0); }, "\x1b&a0C"},
+      {[] { pcl_hrule(0, 0, 65535); }, "\x1b*p0X\x1b*p0Y\x1b*c65535A\x1b*c3B\x1b*c0P"},
+      {[] { pcl_vrule(3143, 250, -1); }, "\x1b*p3143X\x1b*p250Y\x1b*c3A\x1b*c-1B\x1b*c0P"},
+      {[] { put_time(9, 255); }, " 9:255"},
+      {[] { put_time(255, 0); }, "243:00"},
+      {[] { put_time_ampm(255, 255); }, "243:255p"},
+      {[] { put_time_ampm(0, 5); }, "12:05a"},
+  };
+  for (const auto& c : cases) {
+    PrinterCapture capture;
+    c.write();
+    EXPECT_EQ(capture.finish(), c.expected);
+  }
+}
+
 TEST(PclReset, WritesEscE) {
   PrinterCapture capture;
   pcl_reset();

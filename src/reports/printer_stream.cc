@@ -2,8 +2,6 @@
 // in one write when it is full and at the end of the job.
 #include "reports/printer_stream.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "console/ending.h"
@@ -46,6 +44,20 @@ void printer_exit_flush() {
   printer_used = 0;
 }
 
+// Adds bytes that fill the buffer, writing it out each time it is full. Kept
+// out of line, so that the usual case of printer_write saves no registers.
+[[gnu::noinline]] void printer_fill(const char* bytes, size_t length) {
+  while (length > 0) {
+    size_t room = PRINTER_BUFFER_SIZE - printer_used;
+    size_t part = length < room ? length : room;
+    memcpy(printer_buffer + printer_used, bytes, part);
+    printer_used += part;
+    bytes += part;
+    length -= part;
+    if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
+  }
+}
+
 }  // namespace
 
 void printer_attach(int fd) {
@@ -64,25 +76,33 @@ void printer_put(char ch) {
 }
 
 void printer_write(const char* bytes, size_t length) {
-  while (length > 0) {
-    size_t room = PRINTER_BUFFER_SIZE - printer_used;
-    size_t part = length < room ? length : room;
-    memcpy(printer_buffer + printer_used, bytes, part);
-    printer_used += part;
-    bytes += part;
-    length -= part;
-    if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
+  if (length < PRINTER_BUFFER_SIZE - printer_used) {  // the usual case: it fits, with room left
+    memcpy(printer_buffer + printer_used, bytes, length);
+    printer_used += length;
+  } else {
+    printer_fill(bytes, length);
   }
 }
 
-void printer_printf(const char* format, ...) {
-  char text[PRINTER_FORMAT_MAX + 1];
-  va_list args;
-  va_start(args, format);
-  int length = vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (length <= 0) return;
-  printer_write(text, length < PRINTER_FORMAT_MAX ? length : PRINTER_FORMAT_MAX);
+void printer_put_text(const char* text, size_t limit) {
+  printer_write(text, strnlen(text, limit));
+}
+
+void printer_put_number(int value, int width, char pad) {
+  char text[11];  // a sign and the 10 digits of a 32-bit magnitude, built from the end
+  char* end = text + sizeof text;
+  char* start = end;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  bool negative = value < 0;
+  int padding = width - static_cast<int>(end - start) - (negative ? 1 : 0);
+  if (negative && pad == '0') printer_put('-');  // zeros go between the sign and the digits
+  for (; padding > 0; padding--) printer_put(pad);
+  if (negative && pad != '0') *--start = '-';
+  printer_write(start, static_cast<size_t>(end - start));
 }
 
 void printer_close() {

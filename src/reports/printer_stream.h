@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 constexpr size_t PRINTER_BUFFER_SIZE = 64 * 1024;
-// The longest text one printer_printf writes; a longer one is cut.
-constexpr int PRINTER_FORMAT_MAX = 511;
 
 // Takes an open descriptor for the job; the stream owns it until printer_close.
 void printer_attach(int fd);
@@ -16,8 +15,17 @@ bool printer_is_open();
 void printer_put(char ch);
 // Adds the bytes to the stream, writing the buffer out each time it fills.
 void printer_write(const char* bytes, size_t length);
-// printf-style formatting (the C library's, with a full-width int) onto the stream.
-void printer_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Adds the text up to its NUL (inline, so that a constant's length is known
+// when the program is compiled).
+inline void printer_put_string(const char* text) {
+  printer_write(text, strlen(text));
+}
+// Adds the text up to its NUL but at most `limit` bytes, as "%.*s" would.
+void printer_put_text(const char* text, size_t limit);
+// Adds value in decimal, right-aligned in at least `width` characters: blanks
+// before the sign, or with pad '0' zeros between the sign and the digits, as
+// "%*d" and "%0*d" would.
+void printer_put_number(int value, int width = 0, char pad = ' ');
 // Writes out what the buffer holds and closes the device. A failed write ends
 // the program with "Error writing to device\n".
 void printer_close();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "console/ending.h"
@@ -17,7 +19,7 @@ TEST(PrinterStream, BytesReachTheDeviceUnchanged) {
   PrinterCapture capture;
   printer_put('\x1b');
   printer_write("E\r\n", 3);
-  printer_printf("%d:%02d%c", 9, 5, 'a');
+  printer_put_string("9:05a");
   printer_put('\f');
   EXPECT_TRUE(printer_is_open());
   EXPECT_EQ(capture.finish(), "\033E\r\n9:05a\f");
@@ -38,17 +40,82 @@ TEST(PrinterStream, WritesOnlyFullBuffersUntilTheClose) {
   EXPECT_EQ(capture.finish(), job);
 }
 
-TEST(PrinterStream, FormattedTextIsCutAtItsLimit) {
+// A write that fills the buffer exactly, and a number that crosses its end,
+// send whole buffers and keep every byte in order.
+TEST(PrinterStream, WritesThatReachTheBufferEnd) {
   PrinterCapture capture;
-  std::string long_text(PRINTER_FORMAT_MAX + 40, 'z');
-  printer_printf("%s", long_text.c_str());
-  EXPECT_EQ(capture.finish(), long_text.substr(0, PRINTER_FORMAT_MAX));
+  std::string job(PRINTER_BUFFER_SIZE - 5, 'x');
+  printer_write(job.data(), job.size());
+  printer_write("12345", 5);
+  EXPECT_EQ(capture.device_bytes().size(), PRINTER_BUFFER_SIZE);
+  std::string tail(PRINTER_BUFFER_SIZE - 3, 'y');
+  printer_write(tail.data(), tail.size());
+  printer_put_number(-123456, 9);
+  EXPECT_EQ(capture.device_bytes().size(), 2 * PRINTER_BUFFER_SIZE);
+  EXPECT_EQ(capture.finish(), job + "12345" + tail + "  -123456");
+}
+
+// A text stops at its NUL or at the limit, and a field without a NUL is not read past it.
+TEST(PrinterStream, TextStopsAtItsNulOrItsLimit) {
+  char field[8] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};  // no NUL
+  struct {
+    const char* text;
+    size_t limit;
+    const char* expected;
+  } cases[] = {{"Dentist", 34, "Dentist"}, {"Dentist", 4, "Dent"}, {"", 21, ""},
+               {"Budget", 0, ""},          {field, 8, "ABCDEFGH"}, {field, 3, "ABC"}};
+  for (const auto& c : cases) {
+    PrinterCapture capture;
+    printer_put_text(c.text, c.limit);
+    EXPECT_EQ(capture.finish(), c.expected) << c.limit;
+  }
+}
+
+// The numbers come out as printf's "%*d" and "%0*d" make them, at every edge.
+TEST(PrinterStream, NumbersAsPrintfWritesThem) {
+  const int values[] = {0,     1,     -1,         5,       -5,       9,      10,
+                        -10,   59,    99,         100,     2400,     3146,   -32768,
+                        32767, 65535, 1000000000, INT_MAX, -INT_MAX, INT_MIN};
+  const int widths[] = {0, 1, 2, 3, 5, 11, 14};
+  for (int value : values) {
+    for (int width : widths) {
+      for (char pad : {' ', '0'}) {
+        char expected[32];
+        snprintf(expected, sizeof expected, pad == '0' ? "%0*d" : "%*d", width, value);
+        PrinterCapture capture;
+        printer_put_number(value, width, pad);
+        EXPECT_EQ(capture.finish(), expected)
+            << value << " width " << width << " pad '" << pad << "'";
+      }
+    }
+  }
+}
+
+TEST(PrinterStream, NumberEdgesWrittenOut) {
+  struct {
+    int value, width;
+    char pad;
+    const char* expected;
+  } cases[] = {{0, 0, ' ', "0"},
+               {7, 2, ' ', " 7"},
+               {5, 2, '0', "05"},
+               {0, 2, '0', "00"},
+               {-5, 5, '0', "-0005"},
+               {-5, 5, ' ', "   -5"},
+               {255, 2, '0', "255"},
+               {-2147483647 - 1, 0, ' ', "-2147483648"},
+               {2147483647, 0, ' ', "2147483647"}};
+  for (const auto& c : cases) {
+    PrinterCapture capture;
+    printer_put_number(c.value, c.width, c.pad);
+    EXPECT_EQ(capture.finish(), c.expected) << c.value;
+  }
 }
 
 TEST(PrinterStream, FullDeviceEndsTheProgram) {
   test_console_reset();
   printer_attach_full_device();
-  printer_printf("\033E");
+  printer_put_string("\033E");
   Ending ending = run_until_ending([] { printer_close(); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.status, 1);
@@ -71,7 +138,7 @@ TEST(PrinterStream, BrokenPipeEndsTheProgramWhenTheBufferFills) {
 TEST(PrinterStream, OtherEndingFlushesTheBuffer) {
   test_console_reset();
   PrinterCapture capture;
-  printer_printf("\033E partial page");
+  printer_put_string("\033E partial page");
   Ending ending = run_until_ending([] { fatal_error("ERROR: invalid day record"); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.message, "ERROR: invalid day record");
@@ -96,7 +163,7 @@ TEST(PrinterStream, ShortWritesAreContinued) {
 TEST(PrinterStream, SignalEndingOnAStalledPrinterDoesNotWait) {
   test_console_reset();
   StalledPrinter printer;
-  printer_printf("\033E partial page");
+  printer_put_string("\033E partial page");
   deliver_signal(PendingSignal::TERMINATE);
   Ending ending = run_until_ending([] { check_interrupt(); });
   signals_reset();
@@ -118,7 +185,7 @@ int pretend_wait(int, int timeout_ms, bool) {
 TEST(PrinterStream, OtherEndingGivesUpOnAStalledPrinter) {
   test_console_reset();
   StalledPrinter printer;
-  printer_printf("\033E partial page");
+  printer_put_string("\033E partial page");
   waited_ms = 0;
   device_wait_seam_set(pretend_wait);
   Ending ending = run_until_ending([] { fatal_error("ERROR: invalid day record"); });

@@ -32,7 +32,8 @@ unsigned list_day_column(int column) {
     if (!entry || lines >= MAX_LINES) continue;
     pcl_move(grid_text_x(column), GRID_TEXT_TOP + LINE_HEIGHT * static_cast<int>(lines));
     put_time(entry->start_hour, entry->start_minute);
-    printer_printf(" %.21s", entry->text);
+    printer_put(' ');
+    printer_put_text(entry->text, GRID_TEXT_SHOWN);
     lines++;
     run++;
     last_hour = entry->start_hour;
@@ -71,9 +72,11 @@ void print_week_page(DayNumber day, int first_hour, int last_hour) {
     int month, day_of_month, year;
     day_to_date(month, day_of_month, year, static_cast<DayNumber>(sunday + i));
     pcl_move(grid_text_x(i), GRID_HEADING_Y);
-    printer_printf("%s %d", WEEKDAY_MIXED[i], day_of_month);
+    printer_put_string(WEEKDAY_MIXED[i]);
+    printer_put(' ');
+    printer_put_number(day_of_month);
   }
-  printer_printf("%s", PCL_ENTRY_FONT);
+  printer_put_string(PCL_ENTRY_FONT);
 
   unsigned greatest_lines = 0;
   open_year_file(static_cast<uint16_t>(first_year));
