@@ -2,10 +2,10 @@
 #include "driver/daily_report.h"
 
 #include "calendar/day_number.h"
-#include "calendar/names.h"
 #include "console/format.h"
 #include "driver/question.h"
 #include "driver/report_dialog.h"
+#include "reports/daily_page.h"
 
 void daily_report() {
   ReportJob job = {};
@@ -17,13 +17,10 @@ void daily_report() {
   int32_t days_left = static_cast<int32_t>(CALENDAR_LAST_DAY) - job.first_day + 1;
   job.count = ask_number("Enter # days to report: ", 4, "1", Refill::REFUSED, 1,
                          days_left < 366 ? days_left : 366);
-  if (!report_confirm()) return;
+  if (!report_confirm(job)) return;
 
-  int month, day, year;
-  day_to_date(month, day, year, job.first_day);
-  char title[40];
-  buf_printf(title, "%s  %s %d, %d", WEEKDAY_CAPITAL[day_weekday(job.first_day)],
-             MONTH_CAPITAL[month - 1], day, year);
+  char title[64];
+  format_day_title(title, job.first_day);
   con_printf("Printing appointments for %s\n", title);
   report_print(job);
 }

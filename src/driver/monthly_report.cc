@@ -25,7 +25,7 @@ void monthly_report() {
       (CALENDAR_LAST_YEAR * 12 + 11) - (job.first_year * 12 + job.first_month - 1) + 1;
   job.count = ask_number("Enter # months to report: ", 4, "1", Refill::REFUSED, 1,
                          months_left < 24 ? months_left : 24);
-  if (!report_confirm()) return;
+  if (!report_confirm(job)) return;
 
   con_printf("Printing appointments for %d/%d\n", job.first_month, job.first_year);
   report_print(job);

@@ -14,10 +14,12 @@
 
 char device_name[DEVICE_NAME_SIZE];
 bool device_typed;
+char job_title[JOB_TITLE_SIZE];
 
 void print_job_reset() {
   device_name[0] = '\0';
   device_typed = false;
+  job_title[0] = '\0';
 }
 
 void ask_device() {

@@ -11,7 +11,11 @@ extern char device_name[DEVICE_NAME_SIZE];
 // page 437, not a path as written.
 extern bool device_typed;
 
-// Test reset: no device named.
+// The job's name where the device names jobs (a print server); set before open_printer.
+constexpr int JOB_TITLE_SIZE = 96;
+extern char job_title[JOB_TITLE_SIZE];
+
+// Test reset: no device named, no job title.
 void print_job_reset();
 
 // Asks "Enter device to send printout: " and fills device_name.

@@ -2,6 +2,7 @@
 #include "driver/report_dialog.h"
 
 #include "console/ending.h"
+#include "console/format.h"
 #include "console/screen.h"
 #include "driver/answers.h"
 #include "driver/print_job.h"
@@ -31,6 +32,26 @@ void report_print_page(const ReportJob& job, int32_t k) {
   }
 }
 
+// Names the job as a print server shows it: the report and its first page's title.
+void report_name_job(const ReportJob& job) {
+  char title[64];
+  const char* report = "Daily";
+  switch (job.kind) {
+    case ReportKind::DAILY:
+      format_day_title(title, job.first_day);
+      break;
+    case ReportKind::WEEKLY:
+      report = "Weekly";
+      format_week_title(title, job.first_day);
+      break;
+    case ReportKind::MONTHLY:
+      report = "Monthly";
+      format_month_title(title, job.first_month, job.first_year);
+      break;
+  }
+  buf_printf(job_title, "zylreport %s %s", report, title);
+}
+
 }  // namespace
 
 int report_begin() {
@@ -44,9 +65,10 @@ void ask_hours(int* first_hour, int* last_hour) {
   *last_hour = ask_number("Enter ending hour (0-23): ", 2, "20", Refill::DEFAULT, 0, 23);
 }
 
-bool report_confirm() {
+bool report_confirm(const ReportJob& job) {
   put_newline();
   if (!confirm_print()) return false;
+  report_name_job(job);
   open_printer();
   return true;
 }

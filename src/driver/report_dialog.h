@@ -25,9 +25,10 @@ int report_begin();
 // "Enter starting hour (0-23): " (default 7) and "Enter ending hour (0-23): "
 // (default 20), each asked again from its default until 0 to 23.
 void ask_hours(int* first_hour, int* last_hour);
-// An empty line and the confirmation; when it is Y, opens the printer and
-// returns true. Otherwise nothing is opened.
-bool report_confirm();
+// An empty line and the confirmation; when it is Y, opens the printer for a
+// job named after the report and its first day, week or month ("zylreport
+// Daily THURSDAY  MARCH 1, 1990") and returns true. Otherwise nothing is opened.
+bool report_confirm(const ReportJob& job);
 // Every copy's pages in order, a form feed after each page, the screen
 // brought up to date and an interrupt honoured after each; then the stream is
 // closed and the pause line shown.

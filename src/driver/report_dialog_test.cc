@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,33 @@ TEST_F(ReportDialogTest, HourQuestions) {
   EXPECT_EQ(screen_row(2), "Enter starting hour (0-23): 7");
   EXPECT_EQ(screen_row(3), "Enter ending hour (0-23): 90");
   EXPECT_EQ(screen_row(4), "Enter ending hour (0-23): 8");
+}
+
+struct JobNameCase {
+  ReportJob job;
+  const char* title;
+};
+
+TEST_F(ReportDialogTest, ConfirmedJobIsNamedAfterItsReportAndFirstPage) {
+  const JobNameCase cases[] = {
+      {{ReportKind::DAILY, 1, 5, 24896, 7, 20, 0, 0}, "zylreport Daily THURSDAY  MARCH 1, 1990"},
+      {{ReportKind::WEEKLY, 2, 3, 25201, 7, 20, 0, 0},
+       "zylreport Weekly Week of SUN 12/30/1990 - SAT 1/5/1991"},
+      {{ReportKind::MONTHLY, 1, 3, 0, 0, 0, 11, 1990}, "zylreport Monthly NOVEMBER 1990"},
+  };
+  for (const JobNameCase& c : cases) {
+    print_job_reset();
+    strcpy(device_name, "NUL");
+    script_words({"Y"});
+    ASSERT_TRUE(report_confirm(c.job));
+    printer_close();
+    EXPECT_STREQ(job_title, c.title);
+  }
+  // An abandoned report names no job.
+  print_job_reset();
+  script_words({"N"});
+  EXPECT_FALSE(report_confirm(cases[0].job));
+  EXPECT_STREQ(job_title, "");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void weekly_report() {
   int32_t weeks_left = (static_cast<int32_t>(CALENDAR_LAST_DAY) - sunday) / 7 + 1;
   job.count = ask_number("Enter # weeks to report: ", 4, "1", Refill::REFUSED, 1,
                          weeks_left < 366 ? weeks_left : 366);
-  if (!report_confirm()) return;
+  if (!report_confirm(job)) return;
 
   char title[64];
   format_week_title(title, sunday);

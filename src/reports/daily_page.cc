@@ -89,12 +89,18 @@ void print_planning(int y) {
 
 }  // namespace
 
+void format_day_title(char (&title)[64], DayNumber day) {
+  int month, day_of_month, year;
+  day_to_date(month, day_of_month, year, day);
+  buf_printf(title, "%s  %s %d, %d", WEEKDAY_CAPITAL[day_weekday(day)], MONTH_CAPITAL[month - 1],
+             day_of_month, year);
+}
+
 void print_day_page(DayNumber day, int first_hour, int last_hour) {
   int month, day_of_month, year;
   day_to_date(month, day_of_month, year, day);
-  char heading[60];
-  buf_printf(heading, "%s  %s %d, %d", WEEKDAY_CAPITAL[day_weekday(day)], MONTH_CAPITAL[month - 1],
-             day_of_month, year);
+  char heading[64];
+  format_day_title(heading, day);
   pcl_reset();
 
   day_list.count = 0;

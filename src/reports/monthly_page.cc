@@ -23,9 +23,13 @@ constexpr int MAX_ENTRIES = 15;
 
 }  // namespace
 
-void print_month_page(int month, int year) {
-  char title[40];
+void format_month_title(char (&title)[64], int month, int year) {
   buf_printf(title, "%s %d", MONTH_CAPITAL[month - 1], year);
+}
+
+void print_month_page(int month, int year) {
+  char title[64];
+  format_month_title(title, month, year);
   landscape_page_begin(title);
   for (int c = 0; c < 7; c++) {
     int name_length = static_cast<int>(strlen(WEEKDAY_MIXED[c]));
