@@ -164,12 +164,17 @@ void CupsServer::stop() {
   if (pid_ < 0) return;
   // cupsd can miss a SIGTERM that comes just before it waits (for a second)
   // on its sockets, so it is told again until it has gone.
+  kill(pid_, SIGCONT);
   auto deadline = std::chrono::steady_clock::now() + kDeadline;
   do {
     kill(pid_, std::chrono::steady_clock::now() < deadline ? SIGTERM : SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   } while (waitpid(pid_, nullptr, WNOHANG) == 0);
   pid_ = -1;
+}
+
+void CupsServer::freeze() {
+  kill(pid_, SIGSTOP);
 }
 
 std::vector<std::string> CupsServer::client_environment() const {

@@ -32,6 +32,8 @@ class CupsServer {
   void set_default(const std::string& name);
   // Stops cupsd; its port then refuses connections.
   void stop();
+  // Freezes cupsd (SIGSTOP): connections are still taken, and never answered.
+  void freeze();
 
   // CUPS_SERVER, HOME, LPDEST and PRINTER for a client of this server, with no
   // default destination but the server's own.

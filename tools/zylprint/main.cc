@@ -3,10 +3,12 @@
 // device for a printer address.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +48,37 @@ PrintDeadlines deadlines_get() {
     if (ms > 0) deadlines = {ms, ms};
   }
   return deadlines;
+}
+
+// What the open deadline says when it passes: the message, and for
+// zylreport's device the failed word.
+char deadline_message[1024];
+bool deadline_says_failed;
+
+// The open deadline has passed: name lookups and the connections libcups
+// makes on its own have no deadline of theirs, so this one bounds them all.
+void open_deadline_passed(int) {
+  if (deadline_says_failed) (void)!send(HELPER_STATUS_FD, &HELPER_FAILED, 1, MSG_NOSIGNAL);
+  (void)!write(2, deadline_message, strlen(deadline_message));
+  _exit(1);
+}
+
+// Opens the job within the connection deadline; past it the process ends
+// with "no answer".
+bool job_open_in_time(PrintJob* job, const std::string& dest, bool device, std::string* error) {
+  snprintf(deadline_message, sizeof deadline_message, "zylprint: %s: no answer within %d ms\n",
+           dest.c_str(), job->deadlines.connect_ms);
+  deadline_says_failed = device;
+  struct sigaction action = {};
+  action.sa_handler = open_deadline_passed;
+  sigaction(SIGALRM, &action, nullptr);
+  itimerval timer = {{0, 0},
+                     {job->deadlines.connect_ms / 1000, job->deadlines.connect_ms % 1000 * 1000}};
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  bool opened = print_job_open(job, error);
+  timer = {};
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  return opened;
 }
 
 // Feeds the job from input to its end. False with *error set when reading or
@@ -101,7 +134,7 @@ int device_run(const std::string& dest, const std::string& title) {
     status_say(HELPER_FAILED);
     return failure(dest, "not a printer address");
   }
-  if (!print_job_open(&job, &error)) {
+  if (!job_open_in_time(&job, dest, true, &error)) {
     status_say(HELPER_FAILED);
     return failure(dest, error);
   }
@@ -135,7 +168,7 @@ int file_run(const std::string& dest, const char* path, std::string title) {
   job.deadlines = deadlines_get();
   std::string error;
   if (!printer_address_parse(dest, &job.address)) return failure(dest, "not a printer address");
-  if (!print_job_open(&job, &error)) return failure(dest, error);
+  if (!job_open_in_time(&job, dest, false, &error)) return failure(dest, error);
   if (!job_feed(&job, input, &error)) {
     print_job_cancel(&job);
     return failure(dest, error + "; the job is cancelled");

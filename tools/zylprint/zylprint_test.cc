@@ -151,6 +151,18 @@ TEST_F(ZylprintCups, ServerNotRunning) {
   EXPECT_NE(run.error.find("zylprint: cups:Office: "), std::string::npos) << run.error;
 }
 
+TEST_F(ZylprintCups, ServerThatDoesNotAnswer) {
+  server.freeze();
+  StatusSocket status;
+  status.commit();
+  ProgramResult run = zylprint({"--device", "cups:Office"},
+                               client_of(server, {"ZYLPRINT_TEST_DEADLINE_MS=300"}),
+                               sample_job(100), status.ends[0]);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(status.words(), std::string(1, HELPER_FAILED));
+  EXPECT_EQ(run.error, "zylprint: cups:Office: no answer within 300 ms\n");
+}
+
 TEST_F(ZylprintCups, IppToTheQueueTakesPclUnchanged) {
   std::string job = sample_job(100000);
   std::string uri = "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/Office";
@@ -275,7 +287,7 @@ TEST(ZylprintSocket, PrinterThatNeverAnswersTheConnection) {
                                sample_job(100), status.ends[0]);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(status.words(), std::string(1, HELPER_FAILED));
-  EXPECT_NE(run.error.find("timed out"), std::string::npos) << run.error;
+  EXPECT_EQ(run.error.rfind("zylprint: " + printer.uri() + ": ", 0), 0u) << run.error;
 }
 
 TEST(ZylprintSocket, PrinterThatClosesInTheMiddle) {
