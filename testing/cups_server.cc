@@ -144,13 +144,14 @@ CupsServer::~CupsServer() {
   fs::remove_all(folder_, ec);
 }
 
-void CupsServer::add_raw_queue(const std::string& name, const std::string& device_uri) {
+void CupsServer::add_queue(const std::string& name, const std::string& device_uri,
+                           const std::string& model) {
   // The socket backend asks the printer for its supply levels over SNMP
   // unless told not to; no test printer answers SNMP.
   int status = 1;
   std::string output =
       client("/usr/sbin/lpadmin",
-             {"-p", name, "-E", "-v", device_uri + "/?snmp=false", "-m", "raw"}, &status);
+             {"-p", name, "-E", "-v", device_uri + "/?snmp=false", "-m", model}, &status);
   if (status != 0) throw std::runtime_error("lpadmin failed: " + output + error_log());
 }
 
@@ -190,7 +191,8 @@ std::vector<ServerJob> CupsServer::jobs() const {
   cups_job_t* jobs = nullptr;
   int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
   for (int i = 0; i < count; i++)
-    list.push_back({jobs[i].id, jobs[i].title, ippEnumString("job-state", jobs[i].state)});
+    list.push_back(
+        {jobs[i].id, jobs[i].title, ippEnumString("job-state", jobs[i].state), jobs[i].format});
   cupsFreeJobs(count, jobs);
   httpClose(http);
   std::sort(list.begin(), list.end(),

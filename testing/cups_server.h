@@ -11,7 +11,8 @@
 struct ServerJob {
   int id;
   std::string title;
-  std::string state;  // pending, held, processing, stopped, canceled, aborted, completed
+  std::string state;   // pending, held, processing, stopped, canceled, aborted, completed
+  std::string format;  // the document format it was sent in
 };
 
 class CupsServer {
@@ -25,9 +26,11 @@ class CupsServer {
   CupsServer& operator=(const CupsServer&) = delete;
 
   int port() const { return port_; }
-  // Adds a raw queue, accepting and enabled, whose jobs go unchanged to
-  // `device_uri`, a socket://HOST:PORT address.
-  void add_raw_queue(const std::string& name, const std::string& device_uri);
+  // Adds a queue, accepting and enabled, whose jobs go to `device_uri`, a
+  // socket://HOST:PORT address: unchanged for a raw queue, else through the
+  // filters of the model (one that `lpinfo -m` lists).
+  void add_queue(const std::string& name, const std::string& device_uri,
+                 const std::string& model = "raw");
   // Makes a queue the server's default destination.
   void set_default(const std::string& name);
   // Stops cupsd; its port then refuses connections.

@@ -15,7 +15,7 @@ namespace {
 TEST(CupsServer, RawQueueSendsTheJobUnchanged) {
   SocketListener printer;
   CupsServer server;
-  server.add_raw_queue("Office", printer.uri());
+  server.add_queue("Office", printer.uri());
   std::string job;
   for (int i = 0; i < 3 * 256; i++) job += static_cast<char>(i);
   std::string path =

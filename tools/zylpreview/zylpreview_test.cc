@@ -16,6 +16,7 @@
 
 #include "platform/helper_protocol.h"
 #include "testing/data_dir.h"
+#include "testing/pdf_info.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -51,15 +52,6 @@ std::pair<int, int> png_size(const std::string& name) {
     return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
   };
   return {be32(16), be32(20)};
-}
-
-// One line of pdfinfo's report, such as "Pages:           12".
-std::string pdfinfo_line(const std::string& file, const std::string& key) {
-  ProgramResult info = run_program("/usr/bin/pdfinfo", {file});
-  EXPECT_EQ(info.status, 0) << info.error;
-  size_t at = info.output.find(key);
-  if (at == std::string::npos) return "";
-  return info.output.substr(at, info.output.find('\n', at) - at);
 }
 
 TEST(Zylpreview, TwelveMonthsAsOnePdf) {

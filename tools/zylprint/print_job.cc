@@ -42,6 +42,41 @@ bool file_write(int fd, const char* bytes, size_t length, std::string* error) {
   return true;
 }
 
+// Writes bytes of the document to where it goes: streamed to a CUPS queue,
+// or into the held job.
+bool document_write(PrintJob* job, const char* bytes, size_t length, std::string* error) {
+  if (job->address.scheme == AddressScheme::CUPS)
+    return cups_document_write(&job->cups, bytes, length, error);
+  return file_write(job->held_fd, bytes, length, error);
+}
+
+// The rendered PDF's bytes, as the virtual printer writes them. A job being
+// dropped takes none: cairo writes the rest of an unfinished PDF as it is
+// destroyed.
+bool rendered_write(void* context, const unsigned char* bytes, unsigned int length) {
+  auto* job = static_cast<PrintJob*>(context);
+  if (job->dropped) return false;
+  return document_write(job, reinterpret_cast<const char*>(bytes), length, &job->send_error);
+}
+
+// Puts the virtual printer in front of the document.
+bool render_open(PrintJob* job, std::string* error) {
+  job->render = std::make_unique<RenderJob>();
+  RenderSink sink;
+  sink.context = job;
+  sink.write = rendered_write;
+  std::string why;
+  if (render_job_open(*job->render, RenderFormat::PDF, 0, sink, why)) return true;
+  *error = "cannot render the job as PDF: " + why;
+  return false;
+}
+
+// What made rendering fail: the sending, or cairo.
+std::string render_failure(const PrintJob& job) {
+  if (!job.send_error.empty()) return job.send_error;
+  return "cannot render the job as PDF: " + render_job_error(*job.render);
+}
+
 // Sends the held job to an IPP printer as one job of one document.
 bool ipp_job_send(PrintJob* job, std::string* error) {
   CupsPrinter* printer = &job->cups;
@@ -68,6 +103,7 @@ bool ipp_job_send(PrintJob* job, std::string* error) {
 
 // Releases everything the job holds.
 void print_job_close(PrintJob* job) {
+  job->render.reset();
   cups_printer_close(&job->cups);
   for (int* fd : {&job->socket_fd, &job->held_fd}) {
     if (*fd >= 0) close(*fd);
@@ -94,28 +130,33 @@ bool print_job_open(PrintJob* job, std::string* error) {
     }
   }
   job->format = document_format_choose(job->address.format, traits);
-  bool opened = false;
-  if (job->format.pdf) {
-    *error = "the destination does not take PCL, and PDF is not made yet";
-  } else if (job->address.scheme == AddressScheme::CUPS) {
+  bool opened;
+  if (job->address.scheme == AddressScheme::CUPS) {
     opened = cups_job_create(&job->cups, job->title, error) &&
              cups_document_start(&job->cups, job->format.mime, job->title, error);
   } else {
     job->held_fd = held_file_create(error);
     opened = job->held_fd >= 0;
   }
+  if (opened && job->format.pdf) opened = render_open(job, error);
   if (!opened) print_job_cancel(job);
   return opened;
 }
 
 bool print_job_write(PrintJob* job, const char* bytes, size_t length, std::string* error) {
-  if (job->address.scheme == AddressScheme::CUPS)
-    return cups_document_write(&job->cups, bytes, length, error);
-  return file_write(job->held_fd, bytes, length, error);
+  if (job->render == nullptr) return document_write(job, bytes, length, error);
+  if (render_job_feed(*job->render, bytes, length)) return true;
+  *error = render_failure(*job);
+  return false;
 }
 
 bool print_job_commit(PrintJob* job, std::string* error) {
   bool sent = false;
+  if (job->render != nullptr && !render_job_finish(*job->render)) {
+    *error = render_failure(*job);
+    print_job_cancel(job);
+    return false;
+  }
   switch (job->address.scheme) {
     case AddressScheme::CUPS:
       sent = cups_document_finish(&job->cups, error);
@@ -134,6 +175,7 @@ bool print_job_commit(PrintJob* job, std::string* error) {
 }
 
 void print_job_cancel(PrintJob* job) {
+  job->dropped = true;
   cups_job_cancel(&job->cups);
   print_job_close(job);
 }

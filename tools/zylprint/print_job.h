@@ -2,12 +2,15 @@
 // answers, fed the job's PCL, then committed (it prints) or cancelled
 // (nothing prints). CUPS queues hold a streamed document until it is
 // finished; IPP and socket printers print what they receive, so their job is
-// held in a temporary file and sent at the commit.
+// held in a temporary file and sent at the commit. A destination that takes
+// no PCL gets the job rendered as PDF as it arrives, a page at a time.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+#include "render/render_job.h"
 #include "zylprint/cups_printer.h"
 #include "zylprint/document_format.h"
 #include "zylprint/printer_address.h"
@@ -25,6 +28,9 @@ struct PrintJob {
   CupsPrinter cups = {};
   int socket_fd = -1;  // socket
   int held_fd = -1;    // ipp, ipps, socket: the job until the commit
+  std::unique_ptr<RenderJob> render;  // PDF: the virtual printer the PCL goes through
+  std::string send_error;             // why the last write of a document failed
+  bool dropped = false;               // cancelled: nothing more is sent
 };
 
 // Finds the destination, checks that it answers and takes jobs, and chooses

@@ -12,6 +12,7 @@
 #include "platform/helper_protocol.h"
 #include "testing/cups_server.h"
 #include "testing/data_dir.h"
+#include "testing/pdf_info.h"
 #include "testing/program_run.h"
 #include "testing/socket_listener.h"
 
@@ -26,6 +27,9 @@ std::string sample_job(size_t size) {
   for (size_t i = 0; job.size() < size; i++) job += static_cast<char>(i * 7 % 256);
   return job;
 }
+
+// A PCL job of three pages with a line of text each.
+constexpr char kThreePages[] = "\033EPage one\f\033EPage two\f\033EPage three\f";
 
 // Saves a job in the current folder.
 std::string saved_job(const std::string& name, const std::string& bytes) {
@@ -91,7 +95,7 @@ struct CupsFixture : ::testing::Test {
   DataDir dir;
   SocketListener printer;
   CupsServer server;
-  CupsFixture() { server.add_raw_queue("Office", printer.uri()); }
+  CupsFixture() { server.add_queue("Office", printer.uri()); }
 };
 
 using ZylprintCups = CupsFixture;
@@ -102,6 +106,34 @@ TEST_F(ZylprintCups, SavedJobReachesTheQueueByteForByte) {
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
   EXPECT_EQ(printer.jobs()[0], job);
+  // A raw queue takes PCL unfiltered.
+  EXPECT_EQ(server.jobs()[0].format, "application/vnd.cups-raw");
+}
+
+TEST_F(ZylprintCups, PdfAskedForOnARawQueue) {
+  ProgramResult run = zylprint({"cups:Office?FORMAT=PDF"}, client_of(server), kThreePages);
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
+  saved_job("got.pdf", printer.jobs()[0]);
+  EXPECT_EQ(pdfinfo_line("got.pdf", "Pages:"), "Pages:           3");
+  EXPECT_EQ(server.jobs()[0].format, "application/pdf");
+}
+
+TEST_F(ZylprintCups, QueueWithADriverGetsPdf) {
+  // A PostScript printer's queue takes PDF, PostScript and more, but not PCL.
+  SocketListener laser;
+  server.add_queue("Laser", laser.uri(), "drv:///sample.drv/generic.ppd");
+  ProgramResult run = zylprint({"cups:laser"}, client_of(server), kThreePages);
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::vector<ServerJob> jobs = server.jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].format, "application/pdf");
+  // Asked for PCL, it gets the job unfiltered.
+  run = zylprint({"cups:laser?format=pcl"}, client_of(server), kThreePages);
+  ASSERT_EQ(run.status, 0) << run.error;
+  jobs = server.jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[1].format, "application/vnd.cups-raw");
 }
 
 TEST_F(ZylprintCups, StandardInputAndTheDefaultDestination) {
@@ -155,9 +187,9 @@ TEST_F(ZylprintCups, ServerThatDoesNotAnswer) {
   server.freeze();
   StatusSocket status;
   status.commit();
-  ProgramResult run = zylprint({"--device", "cups:Office"},
-                               client_of(server, {"ZYLPRINT_TEST_DEADLINE_MS=300"}),
-                               sample_job(100), status.ends[0]);
+  ProgramResult run =
+      zylprint({"--device", "cups:Office"}, client_of(server, {"ZYLPRINT_TEST_DEADLINE_MS=300"}),
+               sample_job(100), status.ends[0]);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(status.words(), std::string(1, HELPER_FAILED));
   EXPECT_EQ(run.error, "zylprint: cups:Office: no answer within 300 ms\n");
@@ -185,6 +217,16 @@ TEST_F(ZylprintCups, IppsToTheQueue) {
   EXPECT_EQ(status.words(), std::string(1, HELPER_READY));
   ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
   EXPECT_EQ(printer.jobs()[0], job);
+}
+
+TEST_F(ZylprintCups, IppHeldJobAsPdf) {
+  std::string uri =
+      "ipp://127.0.0.1:" + std::to_string(server.port()) + "/printers/Office?format=pdf";
+  ProgramResult run = zylprint({uri}, client_of(server), kThreePages);
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
+  saved_job("got.pdf", printer.jobs()[0]);
+  EXPECT_EQ(pdfinfo_line("got.pdf", "Pages:"), "Pages:           3");
 }
 
 TEST_F(ZylprintCups, IppPathThatIsNoPrinter) {
@@ -247,6 +289,19 @@ TEST(ZylprintSocket, SavedJobArrivesByteForByte) {
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_TRUE(printer.wait_for_jobs(1));
   EXPECT_EQ(printer.jobs()[0], job);
+}
+
+TEST(ZylprintSocket, PdfAskedFor) {
+  DataDir dir;
+  SocketListener printer;
+  StatusSocket status;
+  status.commit();
+  ProgramResult run =
+      zylprint({"--device", printer.uri() + "?format=pdf"}, {}, kThreePages, status.ends[0]);
+  ASSERT_EQ(run.status, 0) << run.error;
+  ASSERT_TRUE(printer.wait_for_jobs(1));
+  saved_job("got.pdf", printer.jobs()[0]);
+  EXPECT_EQ(pdfinfo_line("got.pdf", "Pages:"), "Pages:           3");
 }
 
 TEST(ZylprintSocket, DeviceJobCutShortSendsNothing) {
