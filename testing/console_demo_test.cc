@@ -236,6 +236,65 @@ TEST_F(ConsoleDemoTerminal, SeventyNineColumnsAreRefused) {
   EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
 }
 
+TEST_F(ConsoleDemoTerminal, TerminalThatCannotPositionTheCursorIsRefused) {
+  TmuxOptions options;
+  options.environment = {"TERM=dumb"};
+  TmuxSession demo({kDemo}, options);
+  std::string screen;
+  ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << screen;
+  EXPECT_EQ(screen_lines(screen)[0], "This terminal type cannot position the cursor (TERM=dumb).")
+      << screen;
+  EXPECT_NE(screen.find("exit status 1"), std::string::npos) << screen;
+}
+
+const char kEnlargeNotice[] = "Please enlarge the terminal to at least 80 x 24";
+
+// Shrunk below 80 x 24, the terminal shows a notice and keys are dropped;
+// large enough again, the whole screen is drawn again and keys are typed.
+TEST_F(ConsoleDemoTerminal, TooSmallATerminalShowsANoticeUntilItIsEnlarged) {
+  TmuxDemo demo(80, 25);
+  std::string screen;
+  ASSERT_TRUE(demo.wait_for(frame_with({"Answer: LPT1"}), &screen)) << screen;
+  demo.resize(79, 25);
+  ASSERT_TRUE(demo.wait_for_text(kEnlargeNotice, &screen)) << screen;
+  // The notice alone, on the first line.
+  std::vector<std::string> rows = screen_lines(screen);
+  EXPECT_EQ(rows[0], std::string(kEnlargeNotice) + " (now 79 x 25).") << screen;
+  for (size_t row = 1; row < rows.size(); row++) EXPECT_EQ(rows[row], "") << row << "\n" << screen;
+  demo.send_keys("x y z BSpace");
+  ASSERT_TRUE(demo.wait_for_input_taken()) << demo.capture();
+  demo.resize(60, 30);
+  ASSERT_TRUE(demo.wait_for_text(kEnlargeNotice, &screen)) << screen;
+  demo.resize(80, 24);
+  ASSERT_TRUE(demo.wait_for(
+      [](const std::string& screen) {
+        return screen.find("Answer: LPT1") != std::string::npos &&
+               screen.find(kEnlargeNotice) == std::string::npos &&
+               screen_lines(screen)[0] == "╔" + repeat("═", 78) + "╗";
+      },
+      &screen))
+      << screen;
+  demo.send_keys("a Enter");
+  EXPECT_TRUE(demo.wait_for_text("Last answer: [APT1]", &screen)) << screen;
+  demo.send_keys("Escape");
+  ASSERT_TRUE(demo.wait_for_text("exit status 1", &screen)) << screen;
+}
+
+// Esc and Ctrl-C act as usual while the notice shows.
+TEST_F(ConsoleDemoTerminal, EscAndCtrlCEndTheProgramWhileTheTerminalIsTooSmall) {
+  for (const char* key : {"Escape", "C-c"}) {
+    TmuxDemo demo(80, 25);
+    std::string screen;
+    ASSERT_TRUE(demo.wait_for(frame_with({"Answer: LPT1"}), &screen)) << screen;
+    demo.resize(80, 20);
+    ASSERT_TRUE(demo.wait_for_text(kEnlargeNotice, &screen)) << screen;
+    demo.send_keys(key);
+    ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << key << "\n" << screen;
+    EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << key << "\n" << screen;
+    EXPECT_NE(screen.find("exit status 1"), std::string::npos) << key << "\n" << screen;
+  }
+}
+
 TEST(ConsoleDemoHeadless, KeysFromPipeAndScreensOnStandardOutput) {
   ProgramOptions options;
   options.input = "abc\r\n9";

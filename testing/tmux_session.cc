@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -151,24 +152,41 @@ bool TmuxSession::wait_for_text(const std::string& text, std::string* screen) {
   return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, screen);
 }
 
-bool TmuxSession::wait_for_terminal(const std::function<bool(const termios&)>& ready) {
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+bool TmuxSession::wait_for_pane_terminal(const std::function<bool(int)>& ready) {
   std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
   tty.erase(tty.find_last_not_of('\n') + 1);
   int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  bool shown = false;
+  bool held = false;
   for (;;) {
-    termios settings;
-    if (tcgetattr(fd, &settings) == 0 && ready(settings)) {
-      shown = true;
+    if (ready(fd)) {
+      held = true;
       break;
     }
     if (std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   close(fd);
-  return shown;
+  return held;
+}
+
+bool TmuxSession::wait_for_terminal(const std::function<bool(const termios&)>& ready) {
+  return wait_for_pane_terminal([&](int fd) {
+    termios settings;
+    return tcgetattr(fd, &settings) == 0 && ready(settings);
+  });
+}
+
+bool TmuxSession::wait_for_input_taken() {
+  return wait_for_pane_terminal([](int fd) {
+    int waiting = -1;
+    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+  });
 }
 
 std::vector<std::string> screen_lines(const std::string& screen) {

@@ -48,6 +48,11 @@ class TmuxSession {
                 bool with_colours = false);
   // Captures until the pane shows `text`.
   bool wait_for_text(const std::string& text, std::string* screen);
+  // Makes the session's window `columns` x `rows`, as a user resizing it would.
+  void resize(int columns, int rows);
+  // Waits until the program has read every key typed so far (the pane's
+  // terminal holds no input); false when the deadline passes first.
+  bool wait_for_input_taken();
   // Reads the settings of the pane's terminal until `ready` holds for them
   // (a program waits for a key, say); false when the deadline passes first.
   bool wait_for_terminal(const std::function<bool(const termios&)>& ready);
@@ -55,6 +60,9 @@ class TmuxSession {
  private:
   // Runs tmux with `arguments` on this session's server; gives its standard output.
   std::string tmux(const std::string& arguments);
+  // Polls the pane's terminal (opened without becoming its reader) until
+  // `ready` holds for its descriptor; false when the deadline passes first.
+  bool wait_for_pane_terminal(const std::function<bool(int)>& ready);
 
   std::string socket_;
 };

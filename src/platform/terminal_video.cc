@@ -36,6 +36,10 @@ short colour_pair[256];        // by foreground | background << 4, 0 = not yet m
 short next_colour_pair = 1;
 int saved_input_flags = -1;  // the file status flags of standard input and output at the start
 int saved_output_flags = -1;
+bool redraw_all = false;  // the terminal's screen is not what curses last sent (a resize)
+
+// The line shown instead of the grid while the terminal is too small.
+constexpr char ENLARGE_NOTICE[] = "Please enlarge the terminal to at least 80 x 24 (now %d x %d).";
 
 // Writes text to a descriptor, ignoring failures (nothing is left to report them to).
 void write_all(int descriptor, const char* text, size_t length) {
@@ -209,47 +213,21 @@ void terminal_video_end() {
   restore_flags(STDIN_FILENO, saved_input_flags);
 }
 
-// Ends the program before the terminal was taken over.
-[[noreturn]] void refuse_terminal(const char* message) {
-  write_all(STDERR_FILENO, message, strlen(message));
-  process_end(1);
+// True while the terminal is smaller than the grid needs.
+bool terminal_too_small() {
+  return COLS < MIN_COLUMNS || LINES < MIN_ROWS;
 }
 
-}  // namespace
-
-void terminal_video_start() {
-  // The glyphs go out as UTF-8; a locale without it falls back to C.UTF-8.
-  setlocale(LC_CTYPE, "");
-  if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
-
-  terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) refuse_terminal("This terminal type cannot be used (see TERM).\n");
-  if (COLS < MIN_COLUMNS || LINES < MIN_ROWS) {
-    char message[160];
-    snprintf(message, sizeof message,
-             "A terminal of at least %d columns and %d rows is needed; this one has %d x %d.\n",
-             MIN_COLUMNS, MIN_ROWS, COLS, LINES);
-    endwin();
-    delscreen(terminal);
-    terminal = nullptr;
-    refuse_terminal(message);
-  }
-  if (getenv("ESCDELAY") == nullptr) set_escdelay(DEFAULT_ESC_DELAY_MS);
-  colours = has_colors() && start_color() == OK;
-  sixteen_colours = colours && COLORS >= 16;
-  memset(colour_pair, 0, sizeof colour_pair);
-  next_colour_pair = 1;
-  saved_input_flags = make_blocking(STDIN_FILENO);
-  saved_output_flags = make_blocking(STDOUT_FILENO);
-  cbreak();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  video_backend_set(VideoBackend::TERMINAL);
-  exit_hook_register(terminal_video_end);
+// Draws the notice to enlarge the terminal, alone on its first line.
+void notice_draw() {
+  char notice[sizeof ENLARGE_NOTICE + 16];
+  snprintf(notice, sizeof notice, ENLARGE_NOTICE, COLS, LINES);
+  erase();
+  mvaddnstr(0, 0, notice, COLS);
 }
 
-void terminal_video_present() {
+// Draws the grid into curses, with the cursor where the grid has it.
+void grid_draw() {
   int rows = LINES < VIDEO_ROWS ? LINES : VIDEO_ROWS;
   for (int row = 0; row < rows; row++) {
     for (int column = 0; column < VIDEO_COLUMNS; column++) {
@@ -266,7 +244,73 @@ void terminal_video_present() {
   int cursor_row = memory_video_cursor_row();
   int cursor_column = memory_video_cursor_column();
   if (cursor_row < rows && cursor_column < VIDEO_COLUMNS) move(cursor_row, cursor_column);
-  refresh();
+}
+
+// Ends the program before the terminal was taken over.
+[[noreturn]] void refuse_terminal(const char* message) {
+  write_all(STDERR_FILENO, message, strlen(message));
+  process_end(1);
+}
+
+}  // namespace
+
+void terminal_video_start() {
+  // The glyphs go out as UTF-8; a locale without it falls back to C.UTF-8.
+  setlocale(LC_CTYPE, "");
+  if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+
+  terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) refuse_terminal("This terminal type cannot be used (see TERM).\n");
+  char message[200];
+  message[0] = '\0';
+  const char* cursor_address = tigetstr("cup");
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    const char* type = getenv("TERM");
+    snprintf(message, sizeof message,
+             "This terminal type cannot position the cursor (TERM=%.40s).\n", type ? type : "");
+  } else if (terminal_too_small()) {
+    snprintf(message, sizeof message,
+             "A terminal of at least %d columns and %d rows is needed; this one has %d x %d.\n",
+             MIN_COLUMNS, MIN_ROWS, COLS, LINES);
+  }
+  if (message[0] != '\0') {
+    endwin();
+    delscreen(terminal);
+    terminal = nullptr;
+    refuse_terminal(message);
+  }
+  if (getenv("ESCDELAY") == nullptr) set_escdelay(DEFAULT_ESC_DELAY_MS);
+  redraw_all = false;
+  colours = has_colors() && start_color() == OK;
+  sixteen_colours = colours && COLORS >= 16;
+  memset(colour_pair, 0, sizeof colour_pair);
+  next_colour_pair = 1;
+  saved_input_flags = make_blocking(STDIN_FILENO);
+  saved_output_flags = make_blocking(STDOUT_FILENO);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  video_backend_set(VideoBackend::TERMINAL);
+  exit_hook_register(terminal_video_end);
+}
+
+void terminal_video_present() {
+  for (;;) {
+    int columns = COLS;
+    int lines = LINES;
+    if (terminal_too_small()) {
+      notice_draw();
+    } else {
+      if (redraw_all) clearok(curscr, TRUE);
+      redraw_all = false;
+      grid_draw();
+    }
+    refresh();
+    // A resize that curses took in while sending: draw again for the new size.
+    if (columns == COLS && lines == LINES) return;
+    redraw_all = true;
+  }
 }
 
 void terminal_video_bell() {
@@ -278,11 +322,17 @@ uint16_t terminal_video_wait_key() {
   raw();  // no ISIG: Ctrl-C arrives as key 3
   wint_t code;
   int kind = get_wch(&code);
-  uint16_t key = kind == OK && code == 27 ? key_after_esc() : VIDEO_NO_KEY;
+  uint16_t key = VIDEO_NO_KEY;
+  if (kind == OK) key = code == 27 ? key_after_esc() : key_from_character(code);
   noraw();
   cbreak();
-  if (kind == KEY_CODE_YES) return key_from_curses(code);
-  if (kind == OK) return code == 27 ? key : key_from_character(code);
+  if (kind == KEY_CODE_YES) {
+    if (code == KEY_RESIZE) redraw_all = true;
+    key = key_from_curses(code);
+  }
   // An interrupted read; without a signal the terminal is gone, which ends input as Esc does.
-  return signal_pending() != PendingSignal::NONE ? VIDEO_NO_KEY : PC_KEY_ESC;
+  if (kind == ERR) return signal_pending() != PendingSignal::NONE ? VIDEO_NO_KEY : PC_KEY_ESC;
+  // While the notice shows, only Esc and Ctrl-C are taken.
+  if (terminal_too_small() && key != PC_KEY_ESC && key != PC_KEY_CTRL_C) return VIDEO_NO_KEY;
+  return key;
 }
