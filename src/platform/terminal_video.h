@@ -7,8 +7,9 @@
 // Takes over the terminal and makes it the backend. A terminal that cannot be
 // used, cannot position the cursor (TERM=dumb) or has fewer than 80 columns or
 // 24 rows ends the program with a message on standard error. A terminal left
-// non-blocking blocks while the program runs. An exit hook restores the terminal (and its non-blocking mode)
-// and prints the last screen's first line again on the normal screen.
+// non-blocking blocks while the program runs. An exit hook restores the
+// terminal (and its non-blocking mode) and prints the last screen's first line
+// again on the normal screen.
 void terminal_video_start();
 // Draws the grid into the terminal, sending only the changed cells; while the
 // terminal is smaller than 80 x 24, a one-line notice to enlarge it instead,
