@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/fault_injection.h"
+#include "platform/helper_device.h"
 #include "platform/signals.h"
 
 namespace {
@@ -84,7 +85,26 @@ void device_write_ending(int fd, const char* bytes, size_t length) {
 }
 
 void device_close(int fd) {
-  close(fd);
+  if (helper_device_is(fd))
+    helper_device_abandon();
+  else
+    close(fd);
+}
+
+DeviceWriteStatus device_finish(int fd) {
+  if (!helper_device_is(fd)) {
+    close(fd);
+    return DEVICE_WRITE_DONE;
+  }
+  switch (helper_device_commit()) {
+    case HelperEnd::DONE:
+      return DEVICE_WRITE_DONE;
+    case HelperEnd::INTERRUPTED:
+      return DEVICE_WRITE_INTERRUPTED;
+    case HelperEnd::FAILED:
+      break;
+  }
+  return DEVICE_WRITE_FAILED;
 }
 
 void device_wait_seam_set(DeviceWait wait) {

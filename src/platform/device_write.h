@@ -24,8 +24,13 @@ DeviceWriteStatus device_write_all(int fd, const char* bytes, size_t length, siz
 // takes bytes and gives up after DEVICE_STALL_MS with none taken, or when a
 // signal arrives.
 void device_write_ending(int fd, const char* bytes, size_t length);
-// Closes the descriptor; the result is not looked at.
+// Closes the descriptor; the result is not looked at. A helper program's pipe
+// is closed without the commit word: the helper finishes what it received.
 void device_close(int fd);
+// Ends the job on the device: a helper program gets the commit word, and its
+// exit status says whether it took the whole job (DONE or FAILED; INTERRUPTED
+// when a signal came first); any other device is closed and is DONE.
+DeviceWriteStatus device_finish(int fd);
 
 // How the ending's flush waits for a device that took nothing: up to
 // timeout_ms, for the descriptor to be writable when poll_device is true, or

@@ -16,3 +16,29 @@ constexpr char HELPER_FAILED = 'F';
 constexpr char HELPER_COMMIT = 'C';
 // How long zylreport waits for the ready word, in milliseconds.
 constexpr int HELPER_READY_DEADLINE_MS = 10000;
+
+// The virtual printers: a device whose last component ends in .pdf, .png or
+// .svg, in any case, goes to zylpreview, which writes that format.
+enum class VirtualPrinter : unsigned char { NONE, PDF, PNG, SVG };
+
+// The virtual printer a device path names by the end of its last component.
+constexpr VirtualPrinter virtual_printer_of(const char* path) {
+  const char* last = path;
+  for (const char* p = path; *p != '\0'; p++)
+    if (*p == '/') last = p + 1;
+  int length = 0;
+  while (last[length] != '\0') length++;
+  if (length < 4 || last[length - 4] != '.') return VirtualPrinter::NONE;
+  char folded[3] = {};
+  for (int i = 0; i < 3; i++) {
+    char c = last[length - 3 + i];
+    folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  auto is = [&](const char* extension) {
+    return folded[0] == extension[0] && folded[1] == extension[1] && folded[2] == extension[2];
+  };
+  if (is("pdf")) return VirtualPrinter::PDF;
+  if (is("png")) return VirtualPrinter::PNG;
+  if (is("svg")) return VirtualPrinter::SVG;
+  return VirtualPrinter::NONE;
+}

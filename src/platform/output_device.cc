@@ -17,6 +17,8 @@
 
 #include "platform/cp437.h"
 #include "platform/fault_injection.h"
+#include "platform/helper_device.h"
+#include "platform/helper_protocol.h"
 #include "platform/name_lookup.h"
 
 namespace {
@@ -104,9 +106,13 @@ bool is_scheduler_file(const char* path) {
   return same;
 }
 
-// Creates or empties a file for the job, unless it is or may become one of the scheduler's.
+// Creates or empties a file for the job, unless it is or may become one of
+// the scheduler's. A name ending in .PDF, .PNG or .SVG is a virtual printer:
+// zylpreview renders the job into that file.
 int file_open(const char* path) {
   if (leads_to_scheduler_name(path) || is_scheduler_file(path)) return -1;
+  if (virtual_printer_of(path) != VirtualPrinter::NONE)
+    return helper_device_open("zylpreview", path);
   return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
 }
 

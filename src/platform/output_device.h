@@ -17,5 +17,8 @@ constexpr int OUTPUT_DEVICE_NAME_MAX = 4095;
 // answer is a path used exactly as written. An answer whose last component, or
 // that of any link it leads to, has the form of NNNN.AP, NNNN.APN or PRESET.AP
 // (in any case), or that is the same file as one of those in the current
-// folder, is refused before anything is opened for writing.
+// folder, is refused before anything is opened for writing. A path whose last
+// component ends in .PDF, .PNG or .SVG (in any case) is a virtual printer: the
+// descriptor is the pipe to zylpreview, which writes that file (-1 when it
+// cannot, before any page).
 int output_device_open(const char* answer, bool typed);

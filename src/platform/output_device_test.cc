@@ -11,9 +11,11 @@
 
 #include <string>
 
+#include "platform/device_write.h"
 #include "platform/fault_injection.h"
 #include "testing/data_dir.h"
 #include "testing/open_descriptors.h"
+#include "testing/program_run.h"
 
 namespace {
 
@@ -273,6 +275,44 @@ TEST(OutputDevice, SchedulerNamesAreRefusedBeforeTheyExist) {
     EXPECT_TRUE(write_and_close(output_device_open(name, false), "x")) << name;
     EXPECT_EQ(dir.read(name), "x") << name;
   }
+}
+
+// Prints a one-page job through a virtual printer's descriptor and closes it
+// as a print job does; true when it was the helper's pipe and took the job.
+bool virtual_print(int fd) {
+  struct stat device;
+  if (fd < 0 || fstat(fd, &device) != 0 || !S_ISFIFO(device.st_mode)) return false;
+  const std::string job =
+      "\x1b"
+      "E\x1b"
+      "EOne page\f";
+  if (write(fd, job.data(), job.size()) != static_cast<ssize_t>(job.size())) return false;
+  return device_finish(fd) == DEVICE_WRITE_DONE;
+}
+
+TEST(OutputDevice, VirtualPrinterNamesGoToZylpreview) {
+  DataDir dir("appt 3/1/1990 9:00 10:00 Dentist\n");
+  ASSERT_EQ(mkdir("Jobs", 0777), 0);
+  EXPECT_TRUE(virtual_print(output_device_open("out.pdf", false)));
+  EXPECT_TRUE(virtual_print(output_device_open("JOBS/DAY.PNG", true)));
+  EXPECT_TRUE(virtual_print(output_device_open("Jobs/Report.Pdf", false)));
+  setenv("ZYLREPORT_LPT2", "printer.svg", 1);
+  EXPECT_TRUE(virtual_print(output_device_open("LPT2", true)));
+  unsetenv("ZYLREPORT_LPT2");
+  ProgramResult info = run_program("/usr/bin/pdfinfo", {"out.pdf"});
+  EXPECT_NE(info.output.find("Pages:           1\n"), std::string::npos) << info.output;
+  EXPECT_EQ(dir.read("Jobs/DAY.PNG").substr(1, 3), "PNG");
+  EXPECT_EQ(dir.read("Jobs/Report.Pdf").substr(0, 5), "%PDF-");
+  EXPECT_NE(dir.read("printer.svg").find("<svg"), std::string::npos);
+
+  // The safety rules of every device come first: nothing is started for these.
+  ASSERT_EQ(symlink("1990.AP", "year.pdf"), 0);
+  std::string year = dir.read("1990.AP");
+  EXPECT_EQ(output_device_open("year.pdf", false), -1);
+  EXPECT_EQ(output_device_open("YEAR.PDF", true), -1);
+  EXPECT_EQ(dir.read("1990.AP"), year);
+  // A file zylpreview cannot make fails at the open, before any page.
+  EXPECT_EQ(output_device_open("no/such/folder/out.pdf", false), -1);
 }
 
 TEST(OutputDevice, EmptyAndOverlongAnswersFail) {

@@ -107,8 +107,10 @@ void printer_put_number(int value, int width, char pad) {
 
 void printer_close() {
   printer_flush();
-  device_close(printer_fd);
+  DeviceWriteStatus status = device_finish(printer_fd);
   printer_fd = -1;
+  if (status == DEVICE_WRITE_INTERRUPTED) check_interrupt();
+  if (status != DEVICE_WRITE_DONE) fatal_error("Error writing to device\n");
 }
 
 void printer_reset() {

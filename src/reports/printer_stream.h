@@ -26,8 +26,9 @@ void printer_put_text(const char* text, size_t limit);
 // before the sign, or with pad '0' zeros between the sign and the digits, as
 // "%*d" and "%0*d" would.
 void printer_put_number(int value, int width = 0, char pad = ' ');
-// Writes out what the buffer holds and closes the device. A failed write ends
-// the program with "Error writing to device\n".
+// Writes out what the buffer holds and ends the job on the device (a helper
+// program is told the job is whole and waited for). A failed write, or a
+// helper that did not take the job, ends the program with "Error writing to device\n".
 void printer_close();
 // Test reset: no stream open, buffer empty.
 void printer_reset();

@@ -4,8 +4,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <strings.h>
 #include <unistd.h>
+
+#include "platform/helper_protocol.h"
 
 namespace {
 
@@ -58,19 +59,20 @@ bool sink_page_close(void* context, int) {
 }  // namespace
 
 bool output_format_from_name(const std::string& path, RenderFormat& format) {
-  size_t slash = path.rfind('/');
-  std::string last = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (last.size() < 5) return false;  // a name before the extension
-  const char* extension = last.c_str() + last.size() - 4;
-  if (strcasecmp(extension, ".pdf") == 0)
-    format = RenderFormat::PDF;
-  else if (strcasecmp(extension, ".png") == 0)
-    format = RenderFormat::PNG;
-  else if (strcasecmp(extension, ".svg") == 0)
-    format = RenderFormat::SVG;
-  else
-    return false;
-  return true;
+  switch (virtual_printer_of(path.c_str())) {
+    case VirtualPrinter::PDF:
+      format = RenderFormat::PDF;
+      return true;
+    case VirtualPrinter::PNG:
+      format = RenderFormat::PNG;
+      return true;
+    case VirtualPrinter::SVG:
+      format = RenderFormat::SVG;
+      return true;
+    case VirtualPrinter::NONE:
+      break;
+  }
+  return false;
 }
 
 std::string output_page_name(const std::string& path, int number) {

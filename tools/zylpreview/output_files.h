@@ -17,7 +17,7 @@ struct OutputFiles {
 };
 
 // The format an output name asks for by its extension (.pdf, .png, .svg in
-// any case); false for any other name.
+// any case, as zylreport tells its virtual printers); false for any other name.
 bool output_format_from_name(const std::string& path, RenderFormat& format);
 // The name of page `number` of a PNG or SVG job: NAME-number.ext.
 std::string output_page_name(const std::string& path, int number);
