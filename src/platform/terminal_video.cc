@@ -37,6 +37,8 @@ short next_colour_pair = 1;
 int saved_input_flags = -1;  // the file status flags of standard input and output at the start
 int saved_output_flags = -1;
 bool redraw_all = false;  // the terminal's screen is not what curses last sent (a resize)
+VideoCell sent[VIDEO_ROWS][VIDEO_COLUMNS];  // the grid as curses was last given it
+bool sent_valid = false;                    // false: curses holds something else (the notice)
 
 // The line shown instead of the grid while the terminal is too small.
 constexpr char ENLARGE_NOTICE[] = "Please enlarge the terminal to at least 80 x 24 (now %d x %d).";
@@ -224,14 +226,20 @@ void notice_draw() {
   snprintf(notice, sizeof notice, ENLARGE_NOTICE, COLS, LINES);
   erase();
   mvaddnstr(0, 0, notice, COLS);
+  sent_valid = false;
 }
 
-// Draws the grid into curses, with the cursor where the grid has it.
+// Draws the grid into curses, with the cursor where the grid has it: only the
+// cells that changed since curses was last given the grid, unless it holds
+// something else.
 void grid_draw() {
   int rows = LINES < VIDEO_ROWS ? LINES : VIDEO_ROWS;
   for (int row = 0; row < rows; row++) {
     for (int column = 0; column < VIDEO_COLUMNS; column++) {
       VideoCell cell = memory_video_cell(row, column);
+      VideoCell& last = sent[row][column];
+      if (sent_valid && cell.byte == last.byte && cell.attribute == last.attribute) continue;
+      last = cell;
       wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.byte)), L'\0'};
       attr_t rendition;
       short pair;
@@ -244,6 +252,7 @@ void grid_draw() {
   int cursor_row = memory_video_cursor_row();
   int cursor_column = memory_video_cursor_column();
   if (cursor_row < rows && cursor_column < VIDEO_COLUMNS) move(cursor_row, cursor_column);
+  sent_valid = true;
 }
 
 // Ends the program before the terminal was taken over.
@@ -281,6 +290,7 @@ void terminal_video_start() {
   }
   if (getenv("ESCDELAY") == nullptr) set_escdelay(DEFAULT_ESC_DELAY_MS);
   redraw_all = false;
+  sent_valid = false;
   colours = has_colors() && start_color() == OK;
   sixteen_colours = colours && COLORS >= 16;
   memset(colour_pair, 0, sizeof colour_pair);
@@ -302,8 +312,11 @@ void terminal_video_present() {
     if (terminal_too_small()) {
       notice_draw();
     } else {
-      if (redraw_all) clearok(curscr, TRUE);
-      redraw_all = false;
+      if (redraw_all) {
+        clearok(curscr, TRUE);
+        sent_valid = false;
+        redraw_all = false;
+      }
       grid_draw();
     }
     refresh();
