@@ -36,7 +36,7 @@ constexpr char USAGE[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform_startup();
+  // --help and --version need none of the start-up: no time zone, no signals.
   if (argc == 2 && strcmp(argv[1], "--help") == 0) {
     fputs(USAGE, stdout);
     return fflush(stdout) == 0 ? 0 : 1;
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     printf("zylreport %s\nCopyright (C) 1991 %s\n", PROGRAM_VERSION, MAKER_NAME);
     return fflush(stdout) == 0 ? 0 : 1;
   }
+  platform_startup();
   screen_init();
   answer_script_init(argc, argv);
   menu_loop();
