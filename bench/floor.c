@@ -41,6 +41,7 @@ struct entry {
 };
 
 static struct entry list[LIST_CAPACITY];
+static unsigned char order[LIST_CAPACITY];  // the list in time order, sorted as indexes
 static int list_count;
 static int keep_list;  // only the Daily job needs the day's entries
 
@@ -151,10 +152,8 @@ static int rule_matches(const unsigned char* record, unsigned n, int m, int d, i
   return weekday == 0 || weekday == (int)(n % 7) + 1;
 }
 
-// Every preset record, read afresh for the day.
-static void add_presets(unsigned day) {
-  int m = 0, d = 0, y = 0;
-  if (keep_list) day_date(day, &m, &d, &y);
+// Every preset record, read afresh for the day (m/d/y, which only Daily needs).
+static void add_presets(unsigned day, int m, int d, int y) {
   for (unsigned i = 0; i < preset_count; i++) {
     unsigned char record[RECORD_SIZE];
     if (pread(preset_fd, record, RECORD_SIZE, 16 + (off_t)i * RECORD_SIZE) != RECORD_SIZE) exit(1);
@@ -181,11 +180,10 @@ static void finish_day(int first_hour, int last_hour) {
     e->notes_block = 0;
     e->text[0] = 0;
   }
-  for (int i = 1; i < list_count; i++) {
-    struct entry moving = list[i];
+  for (int i = 0; i < list_count; i++) {
     int j = i;
-    for (; j > 0 && entry_before(&moving, &list[j - 1]); j--) list[j] = list[j - 1];
-    list[j] = moving;
+    for (; j > 0 && entry_before(&list[i], &list[order[j - 1]]); j--) order[j] = order[j - 1];
+    order[j] = (unsigned char)i;
   }
 }
 
@@ -193,8 +191,9 @@ static void finish_day(int first_hour, int last_hour) {
 // number of non-empty lines the block's text holds.
 static unsigned notes_lines(unsigned block, int year) {
   static unsigned char header[NOTES_BLOCK_SIZE], text[NOTES_BLOCK_SIZE];
-  char name[16];
-  snprintf(name, sizeof name, "%04d.APN", year);
+  static char name[16];
+  static int named_year = -1;
+  if (year != named_year) snprintf(name, sizeof name, "%04d.APN", named_year = year);
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   int end = 0;
@@ -209,9 +208,9 @@ static unsigned notes_lines(unsigned block, int year) {
       at++;
       continue;
     }
-    int n = 0;
-    while (n < NOTES_LINE_MAX && at + n < end && text[at + n] != 0) n++;
-    at += n + (n < NOTES_LINE_MAX && at + n < end ? 1 : 0);
+    int room = end - at < NOTES_LINE_MAX ? end - at : NOTES_LINE_MAX;
+    const unsigned char* nul = memchr(text + at, 0, (size_t)room);
+    at += nul ? (int)(nul - (text + at)) + 1 : room;  // past the NUL, or after 40 (or the end)
     lines++;
   }
   return lines;
@@ -222,7 +221,7 @@ static void daily_table(int year) {
   unsigned row = 0, group_rows = 2;
   int last_hour = 99, last_minute = 0;
   for (int i = 0; i <= list_count; i++) {
-    const struct entry* e = i < list_count ? &list[i] : NULL;
+    const struct entry* e = i < list_count ? &list[order[i]] : NULL;
     if (i == 0 || !e || e->hour != last_hour || e->minute != last_minute) {
       if (group_rows < 2) row += 2 - group_rows;
       group_rows = 0;
@@ -238,19 +237,23 @@ static void daily_table(int year) {
 }
 
 static void daily(unsigned first, int days, int first_hour, int last_hour) {
+  int m, d, y;
+  day_date(first, &m, &d, &y);
   keep_list = 1;
   for (unsigned day = first; day < first + (unsigned)days; day++) {
-    int m, d, y;
-    day_date(day, &m, &d, &y);
     list_count = 0;
     year_open(y);
     load_day(day);
     year_close();
     preset_open();
-    add_presets(day);
+    add_presets(day, m, d, y);
     preset_close();
     finish_day(first_hour, last_hour);
     daily_table(y);
+    if (++d > month_days(m, y)) {  // the next day's date
+      d = 1;
+      if (++m > 12) m = 1, y++;
+    }
   }
 }
 
@@ -270,7 +273,7 @@ static void weekly(unsigned first, int weeks) {
         open_year = year;
       }
       load_day(day);
-      add_presets(day);
+      add_presets(day, 0, 0, 0);
     }
     preset_close();
     year_close();
@@ -285,7 +288,7 @@ static void monthly(int month, int year, int months) {
     preset_open();
     for (unsigned day = first; day < first + (unsigned)month_days(m, y); day++) {
       load_day(day);
-      add_presets(day);
+      add_presets(day, 0, 0, 0);
     }
     preset_close();
     year_close();

@@ -8,10 +8,11 @@
 #include "platform/device_write.h"
 #include "platform/process_end.h"
 
-namespace {
-
 char printer_buffer[PRINTER_BUFFER_SIZE];
 size_t printer_used = 0;
+
+namespace {
+
 int printer_fd = -1;
 
 // Sends the buffer to the device. A signal's interruption is checked (it may
@@ -44,20 +45,6 @@ void printer_exit_flush() {
   printer_used = 0;
 }
 
-// Adds bytes that fill the buffer, writing it out each time it is full. Kept
-// out of line, so that the usual case of printer_write saves no registers.
-[[gnu::noinline]] void printer_fill(const char* bytes, size_t length) {
-  while (length > 0) {
-    size_t room = PRINTER_BUFFER_SIZE - printer_used;
-    size_t part = length < room ? length : room;
-    memcpy(printer_buffer + printer_used, bytes, part);
-    printer_used += part;
-    bytes += part;
-    length -= part;
-    if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
-  }
-}
-
 }  // namespace
 
 void printer_attach(int fd) {
@@ -70,17 +57,15 @@ bool printer_is_open() {
   return printer_fd >= 0;
 }
 
-void printer_put(char ch) {
-  printer_buffer[printer_used++] = ch;
-  if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
-}
-
-void printer_write(const char* bytes, size_t length) {
-  if (length < PRINTER_BUFFER_SIZE - printer_used) {  // the usual case: it fits, with room left
-    memcpy(printer_buffer + printer_used, bytes, length);
-    printer_used += length;
-  } else {
-    printer_fill(bytes, length);
+void printer_fill(const char* bytes, size_t length) {
+  while (length > 0) {
+    size_t room = PRINTER_BUFFER_SIZE - printer_used;
+    size_t part = length < room ? length : room;
+    memcpy(printer_buffer + printer_used, bytes, part);
+    printer_used += part;
+    bytes += part;
+    length -= part;
+    if (printer_used == PRINTER_BUFFER_SIZE) printer_flush();
   }
 }
 

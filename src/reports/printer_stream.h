@@ -11,12 +11,29 @@ constexpr size_t PRINTER_BUFFER_SIZE = 64 * 1024;
 void printer_attach(int fd);
 // True between printer_attach and printer_close.
 bool printer_is_open();
-// Adds one byte to the stream.
-void printer_put(char ch);
+
+// The buffer and how much of it holds bytes. They are here for the inline
+// adds below, which make a short add a copy into the buffer; nothing else
+// touches them.
+extern char printer_buffer[PRINTER_BUFFER_SIZE];
+extern size_t printer_used;
+// Adds bytes that reach the buffer's end, writing it out each time it is full.
+void printer_fill(const char* bytes, size_t length);
+
 // Adds the bytes to the stream, writing the buffer out each time it fills.
-void printer_write(const char* bytes, size_t length);
-// Adds the text up to its NUL (inline, so that a constant's length is known
-// when the program is compiled).
+inline void printer_write(const char* bytes, size_t length) {
+  if (length < PRINTER_BUFFER_SIZE - printer_used) {  // the usual case: it fits, with room left
+    memcpy(printer_buffer + printer_used, bytes, length);
+    printer_used += length;
+  } else {
+    printer_fill(bytes, length);
+  }
+}
+// Adds one byte to the stream.
+inline void printer_put(char ch) {
+  printer_write(&ch, 1);
+}
+// Adds the text up to its NUL.
 inline void printer_put_string(const char* text) {
   printer_write(text, strlen(text));
 }
