@@ -1,6 +1,7 @@
 // The program end to end on a real terminal: the built zylreport in a detached
-// tmux, run on the demo office's data placed in this year, every question
-// answered with Enter, the job printed on LPT1 and Esc typed at the pause.
+// tmux, run on the demo office's data placed around today as the demo places
+// it, every question answered with Enter, the job printed on LPT1 and Esc
+// typed at the pause.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "testing/fifo_device.h"
 #include "testing/pcl_reader.h"
 #include "testing/tmux_session.h"
+#include "zyldata/build.h"
 
 namespace {
 
@@ -93,13 +95,11 @@ std::function<bool(const std::string&)> shows(const std::string& text) {
 TEST(TerminalRun, DailyReportOfTodayWithEveryDefaultThenEscAtThePause) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   ClockReading before = clock_read();
-  // The office's presets, and its appointments moved into this year (and into
-  // the next, should the year end while the test runs).
+  // The office as written, then moved by whole weeks around today, as the demo does.
   std::string office = source_file("examples/demo/office.txt");
   ASSERT_FALSE(office.empty());
   DataDir dir(office);
-  dir.add(office, before.year);
-  dir.add(office, before.year + 1);
+  ASSERT_EQ(zyldata_build_around(office, dir.path(), "today"), "");
   TmuxOptions options;
   options.folder = dir.path();
   options.environment = {"ZYLREPORT_LPT1=" + dir.path() + "/lpt1.prn"};
@@ -186,6 +186,14 @@ TEST(TerminalRun, DailyReportOfTodayWithEveryDefaultThenEscAtThePause) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front().text.rfind("Printed " + date_text(today) + " ", 0), 0u)
       << texts.front().text;
+  // A weekday of the demo has five appointments or more (the texts of the
+  // appointment column), when the date did not change while the test ran.
+  DayNumber day = date_to_day(today.month, today.day, today.year);
+  if (day_weekday(day) != 0 && day_weekday(day) != 6 && date_text(before) == date_text(after)) {
+    int appointments = 0;
+    for (const PclItem& text : texts) appointments += text.x == 180 && !text.text.empty();
+    EXPECT_GE(appointments, 5) << document.render();
+  }
 
   // Esc at the pause ends the program; its message stays on the normal screen.
   run.send_keys("Escape");

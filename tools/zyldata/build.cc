@@ -61,6 +61,7 @@ struct Description {
   std::vector<Preset> presets;
   bool preset_file = false;
   std::vector<Edit> edits;
+  DayNumber anchor = DAY_INVALID;  // the week that --around places, from the `anchor` line
 };
 
 // A named field of a header or record: where it lies and how wide it is (0 = a text field).
@@ -163,21 +164,26 @@ std::string parse_quoted(int line, std::string_view rest) {
   return parse_text(line, rest.substr(1, rest.size() - 2), 65536, "the text");
 }
 
+// The day of a date written M/D/YYYY.
+DayNumber parse_day(int line, std::string_view date) {
+  size_t slash1 = date.find('/'), slash2 = date.rfind('/');
+  if (slash1 == std::string_view::npos || slash2 == slash1)
+    fail(line, "a date is M/D/YYYY, not " + std::string(date));
+  int month = static_cast<int>(parse_number(line, date.substr(0, slash1), 1, 12, "the month"));
+  int day = static_cast<int>(
+      parse_number(line, date.substr(slash1 + 1, slash2 - slash1 - 1), 1, 31, "the day"));
+  int year = static_cast<int>(parse_number(line, date.substr(slash2 + 1), CALENDAR_FIRST_YEAR,
+                                           CALENDAR_LAST_YEAR, "the year"));
+  DayNumber number = date_to_day(month, day, year);
+  if (number == DAY_INVALID) fail(line, "no such day: " + std::string(date));
+  return number;
+}
+
 // appt DATE START END [TEXT]
 void parse_appt(int line, std::string_view rest, Description& desc) {
   Appt appt{};
   appt.line = line;
-  std::string_view date = next_word(rest);
-  size_t slash1 = date.find('/'), slash2 = date.rfind('/');
-  if (slash1 == std::string_view::npos || slash2 == slash1)
-    fail(line, "a date is M/D/YYYY, not " + std::string(date));
-  appt.month = static_cast<int>(parse_number(line, date.substr(0, slash1), 1, 12, "the month"));
-  appt.day = static_cast<int>(
-      parse_number(line, date.substr(slash1 + 1, slash2 - slash1 - 1), 1, 31, "the day"));
-  appt.year = static_cast<int>(parse_number(line, date.substr(slash2 + 1), CALENDAR_FIRST_YEAR,
-                                            CALENDAR_LAST_YEAR, "the year"));
-  if (date_to_day(appt.month, appt.day, appt.year) == DAY_INVALID)
-    fail(line, "no such day: " + std::string(date));
+  day_to_date(appt.month, appt.day, appt.year, parse_day(line, next_word(rest)));
   appt.start = parse_time(line, next_word(rest));
   appt.end = parse_time(line, next_word(rest));
   appt.text = parse_text(line, trim(rest), ENTRY_TEXT_SIZE, "the text");
@@ -312,6 +318,9 @@ Description parse_description(std::string_view text) {
       int year = static_cast<int>(
           parse_number(line, next_word(rest), CALENDAR_FIRST_YEAR, CALENDAR_LAST_YEAR, "year"));
       desc.years.push_back({line, year});
+    } else if (keyword == "anchor") {
+      if (desc.anchor != DAY_INVALID) fail(line, "a second anchor line");
+      desc.anchor = parse_day(line, next_word(rest));
     } else if (keyword == "patch") {
       parse_patch(line, rest, desc);
     } else if (keyword == "truncate") {
@@ -347,6 +356,26 @@ void move_to_year(Description& desc, int target_year) {
   for (auto [line, year] : desc.years)
     if (year + shift == target_year) years.push_back({line, target_year});
   desc.years = years;
+  desc.presets.clear();
+  desc.preset_file = false;
+}
+
+// Moves the description as --around does: by whole weeks, so that the week
+// (Sunday to Saturday) of its anchor becomes the week of `target` and every
+// appointment keeps its weekday; what would leave the calendar is dropped, and
+// so are the presets and `year` lines.
+void move_around(Description& desc, DayNumber target) {
+  if (desc.anchor == DAY_INVALID) throw BuildError{"--around needs an anchor line"};
+  int shift = (target - day_weekday(target)) - (desc.anchor - day_weekday(desc.anchor));
+  std::vector<Appt> kept;
+  for (Appt appt : desc.appts) {
+    int day = date_to_day(appt.month, appt.day, appt.year) + shift;
+    if (day < 0 || day > CALENDAR_LAST_DAY) continue;
+    day_to_date(appt.month, appt.day, appt.year, static_cast<DayNumber>(day));
+    kept.push_back(appt);
+  }
+  desc.appts = kept;
+  desc.years.clear();
   desc.presets.clear();
   desc.preset_file = false;
 }
@@ -465,6 +494,26 @@ void apply_edits(const std::vector<Edit>& edits, std::map<std::string, Bytes>& f
   }
 }
 
+// Writes the files of a description, moved already, into `dir`.
+void write_files(const Description& desc, const std::string& dir) {
+  std::set<int> years;
+  for (const Appt& appt : desc.appts) years.insert(appt.year);
+  for (auto [line, year] : desc.years) years.insert(year);
+  std::map<std::string, Bytes> files;
+  for (int year : years) write_year(year, desc.appts, files);
+  if (desc.preset_file) files["PRESET.AP"] = preset_file_bytes(desc.presets);
+  apply_edits(desc.edits, files);
+
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& [name, bytes] : files) {
+    std::filesystem::path path = std::filesystem::path(dir) / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    if (!out) throw BuildError{"cannot write " + path.string()};
+  }
+}
+
 }  // namespace
 
 std::string zyldata_build(const std::string& description, const std::string& dir, int target_year) {
@@ -475,22 +524,31 @@ std::string zyldata_build(const std::string& description, const std::string& dir
         return "--year must lie in 1922 to 2100";
       move_to_year(desc, target_year);
     }
-    std::set<int> years;
-    for (const Appt& appt : desc.appts) years.insert(appt.year);
-    for (auto [line, year] : desc.years) years.insert(year);
-    std::map<std::string, Bytes> files;
-    for (int year : years) write_year(year, desc.appts, files);
-    if (desc.preset_file) files["PRESET.AP"] = preset_file_bytes(desc.presets);
-    apply_edits(desc.edits, files);
+    write_files(desc, dir);
+    return "";
+  } catch (const BuildError& error) {
+    return error.message;
+  }
+}
 
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    for (const auto& [name, bytes] : files) {
-      std::filesystem::path path = std::filesystem::path(dir) / name;
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-      if (!out) return "cannot write " + path.string();
+std::string zyldata_build_around(const std::string& description, const std::string& dir,
+                                 const std::string& date) {
+  try {
+    Description desc = parse_description(description);
+    DayNumber target = DAY_INVALID;
+    if (date == "today") {
+      int month, day, year;
+      get_today(month, day, year);
+      target = date_to_day(month, day, year);
+    } else {
+      try {
+        target = parse_day(0, date);
+      } catch (const BuildError&) {
+      }
     }
+    if (target == DAY_INVALID) return "--around takes a date M/D/YYYY from 1922 to 2100, or today";
+    move_around(desc, target);
+    write_files(desc, dir);
     return "";
   } catch (const BuildError& error) {
     return error.message;

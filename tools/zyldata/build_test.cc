@@ -1,15 +1,24 @@
 // The zyldata builder: the record and block numbering tests rely on, the
-// named patches, --year placement, and errors that name their line.
+// named patches, --year and --around placement, and errors that name their line.
 #include "zyldata/build.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "calendar/day_number.h"
+#include "datafiles/day_list.h"
+#include "datafiles/preset_file.h"
 #include "datafiles/record_layout.h"
+#include "datafiles/year_file.h"
+#include "platform/clock.h"
 #include "testing/data_dir.h"
+#include "testing/data_files_reset.h"
 #include "zyldata/dump.h"
 
 namespace {
@@ -119,6 +128,126 @@ TEST(ZyldataBuild, YearMovesTheEarliestYearEvenWhenItComesLater) {
   DataDir dir("appt 1/5/1991 9:00 10:00 B\nappt 6/1/1990 9:00 10:00 A\n", 2024);
   EXPECT_EQ(dump_of(dir, "2024.AP"), "appt 6/1/2024 9:00 10:00 A\n");
   EXPECT_FALSE(std::filesystem::exists("2025.AP"));
+}
+
+TEST(ZyldataBuild, AroundMovesByWholeWeeksSoThatTheAnchorWeekIsTheDatesWeek) {
+  const char* description =
+      "preset weekday=2 9:00 9:30 Staff meeting\n"
+      "year 1990\n"
+      "anchor 3/7/1990\n"  // a Wednesday: its week is Sunday 4 to Saturday 10 March 1990
+      "appt 2/26/1990 9:00 10:00 Monday before\n  note Kept with its notes\n"
+      "appt 3/4/1990 9:00 10:00 Sunday of the week\n"
+      "appt 3/10/1990 9:00 10:00 Saturday of the week\n"
+      "appt 12/31/1990 9:00 10:00 New Year's Eve\n";
+  DataDir dir;
+  // Saturday 1 January 2028: its week is Sunday 26 December 2027 to 1 January 2028.
+  ASSERT_EQ(zyldata_build_around(description, dir.path(), "1/1/2028"), "");
+  EXPECT_EQ(dump_of(dir, "2027.AP"),
+            "appt 12/20/2027 9:00 10:00 Monday before\n  note Kept with its notes\n"
+            "appt 12/26/2027 9:00 10:00 Sunday of the week\n");
+  EXPECT_EQ(dump_of(dir, "2028.AP"),
+            "appt 1/1/2028 9:00 10:00 Saturday of the week\n"
+            "appt 10/23/2028 9:00 10:00 New Year's Eve\n");  // a Monday, as 31 December 1990 was
+  // Only the year files of the moved days: no PRESET.AP, no file for `year 1990`.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"2027.AP", "2027.APN", "2028.AP"}));
+}
+
+TEST(ZyldataBuild, AroundDropsWhatWouldLeaveTheCalendar) {
+  DataDir dir;
+  ASSERT_EQ(zyldata_build_around("anchor 1/2/1922\nappt 1/1/1922 9:00 10:00 First day\n"
+                                 "appt 1/3/1922 9:00 10:00 Kept\n",
+                                 dir.path(), "1/3/1922"),
+            "");
+  EXPECT_EQ(dump_of(dir, "1922.AP"),
+            "appt 1/1/1922 9:00 10:00 First day\nappt 1/3/1922 9:00 10:00 Kept\n");
+  ASSERT_EQ(zyldata_build_around("anchor 1/4/1990\nappt 1/1/1990 9:00 10:00 Early\n"
+                                 "appt 1/8/1990 9:00 10:00 Late\n",
+                                 dir.path(), "12/31/2100"),
+            "");  // a Friday: Early lands on Monday 27 December, Late after the calendar
+  EXPECT_EQ(dump_of(dir, "2100.AP"), "appt 12/27/2100 9:00 10:00 Early\n");
+}
+
+TEST(ZyldataBuild, AroundErrors) {
+  const struct {
+    const char* description;
+    const char* date;
+    const char* error;
+  } cases[] = {
+      {"appt 3/1/1990 9:00 10:00 X\n", "3/1/1991", "--around needs an anchor line"},
+      {"anchor 3/1/1990\n", "2/30/1991",
+       "--around takes a date M/D/YYYY from 1922 to 2100, or today"},
+      {"anchor 3/1/1990\n", "tomorrow",
+       "--around takes a date M/D/YYYY from 1922 to 2100, or today"},
+      {"anchor 3/1/1990\n", "1/1/2101",
+       "--around takes a date M/D/YYYY from 1922 to 2100, or today"},
+      {"anchor 3/1/1990\nanchor 3/2/1990\n", "3/1/1991", "line 2: a second anchor line"},
+      {"anchor 2/29/1990\n", "3/1/1991", "line 1: no such day: 2/29/1990"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = (std::filesystem::temp_directory_path() / "zyl-build-error").string();
+    EXPECT_EQ(zyldata_build_around(c.description, dir, c.date), c.error) << c.description;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// The demo's description.
+std::string demo_description() {
+  std::ifstream in(ZYL_SOURCE_DIR "/examples/demo/office.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The demo as scripts/demo makes it (the office as written, then placed
+// around today), read as a Daily page would read it: on every weekday of this
+// week and the next at least five appointments, one with notes, and the
+// presets that recur there.
+TEST(ZyldataBuild, TheDemoIsBusyThisWeekAndTheNextWhateverTheDate) {
+  const ClockReading todays[] = {
+      {2026, 1, 1, 9, 0},    // a Thursday: the week began in 2025
+      {2028, 2, 29, 9, 0},   // a Tuesday in a leap year
+      {2026, 12, 31, 9, 0},  // a Thursday: the next week is in 2027
+      {2033, 1, 1, 9, 0},    // a Saturday: the next week is all in the new year
+  };
+  for (const ClockReading& today : todays) {
+    std::string when = std::to_string(today.month) + "/" + std::to_string(today.day) + "/" +
+                       std::to_string(today.year);
+    DataDir dir(demo_description());
+    clock_fix_for_test(&today);
+    std::string error = zyldata_build_around(demo_description(), dir.path(), "today");
+    clock_fix_for_test(nullptr);
+    ASSERT_EQ(error, "") << when;
+    DayNumber day = date_to_day(today.month, today.day, today.year);
+    DayNumber sunday = static_cast<DayNumber>(day - day_weekday(day));
+    open_preset_file();
+    for (int offset = 0; offset < 14; offset++) {
+      DayNumber weekday = static_cast<DayNumber>(sunday + offset);
+      if (day_weekday(weekday) == 0 || day_weekday(weekday) == 6) continue;
+      int month, date, year;
+      day_to_date(month, date, year, weekday);
+      std::string shown = std::to_string(month) + "/" + std::to_string(date) + "/" +
+                          std::to_string(year) + " (today " + when + ")";
+      day_list.count = 0;
+      open_year_file(static_cast<uint16_t>(year));
+      load_day(weekday);
+      close_year_file();
+      int appointments = day_list.count;
+      bool notes = false;
+      for (int i = 0; i < appointments; i++) notes |= day_list.entries[i].notes_block != 0;
+      EXPECT_GE(appointments, 5) << shown;
+      EXPECT_TRUE(notes) << shown;
+      add_presets(weekday);
+      if (day_weekday(weekday) == 1) {  // Monday
+        ASSERT_GT(day_list.count, appointments) << shown;
+        EXPECT_STREQ(day_list.entries[appointments].text, "Staff meeting") << shown;
+      }
+    }
+    data_files_reset();
+  }
 }
 
 struct BuildError {

@@ -23,10 +23,10 @@ TEST(ZyldataDump, TheDemoRoundTrips) {
   std::ifstream in(ZYL_SOURCE_DIR "/examples/demo/office.txt");
   std::stringstream demo;
   demo << in.rdbuf();
-  // The description without its comments and blank lines.
+  // The description without its comments, blank lines and anchor line (no file keeps it).
   std::string statements, line;
   while (std::getline(demo, line))
-    if (!line.empty() && line[0] != '#') statements += line + "\n";
+    if (!line.empty() && line[0] != '#' && line.rfind("anchor ", 0) != 0) statements += line + "\n";
 
   DataDir first(demo.str());
   std::string dumped = dump_files({"PRESET.AP", "1990.AP", "1991.AP"});

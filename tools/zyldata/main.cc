@@ -13,7 +13,7 @@ namespace {
 // Prints how to call the tool; gives the status for a wrong call.
 int usage() {
   std::fprintf(stderr,
-               "usage: zyldata build DESC DIR [--year YYYY]\n"
+               "usage: zyldata build DESC DIR [--year YYYY | --around M/D/YYYY|today]\n"
                "       zyldata dump FILE...\n");
   return 2;
 }
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string command = argv[1];
   if (command == "build") {
-    if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--year")) return usage();
+    std::string option = argc == 6 ? argv[4] : "";
+    if (argc != 4 && !(argc == 6 && (option == "--year" || option == "--around"))) return usage();
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "zyldata: cannot read %s\n", argv[2]);
@@ -32,9 +33,14 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    int year = argc == 6 ? std::atoi(argv[5]) : 0;
-    if (argc == 6 && year == 0) return usage();
-    std::string error = zyldata_build(text.str(), argv[3], year);
+    std::string error;
+    if (option == "--around") {
+      error = zyldata_build_around(text.str(), argv[3], argv[5]);
+    } else {
+      int year = argc == 6 ? std::atoi(argv[5]) : 0;
+      if (argc == 6 && year == 0) return usage();
+      error = zyldata_build(text.str(), argv[3], year);
+    }
     if (!error.empty()) {
       std::fprintf(stderr, "zyldata: %s: %s\n", argv[2], error.c_str());
       return 1;
