@@ -133,25 +133,50 @@ TEST_F(ConsoleDemoTerminal, HeadlessOnATerminalDecodesKeysAsTheTerminalDoes) {
 // keypad's Enter: arrows, Enter (the keypad's from curses), F-keys, and typed
 // characters beyond ASCII (é and ß have code page 437 bytes, 日 has none and
 // is dropped). A keypad Enter the terminal type does not describe is an
-// unknown sequence, dropped whole.
+// unknown sequence, dropped whole. Headless on a terminal the sequences are
+// decoded by the program itself (the keypad's Enter included), and other bytes
+// are keys as they come.
 TEST_F(ConsoleDemoTerminal, KeysArriveAsThePcKeys) {
   struct {
     const char* term;
+    bool headless;
+    const char* typed;  // UTF-8, as hex for send-keys
     const char* expected;
-  } cases[] = {{"xterm-256color", "Keys: 4800 5000 1C0D 1C0D 3B00 3F00 4400 0082 00E1 0082"},
-               {"screen", "Keys: 4800 5000 1C0D 3B00 3F00 4400 0082 00E1 0082"}};
+  } cases[] = {{"xterm-256color", false, "c3 a9 e6 97 a5 c3 9f c3 a9",  // é 日 ß é
+                "Keys: 4800 5000 1C0D 1C0D 3B00 3F00 4400 0082 00E1 0082"},
+               {"screen", false, "c3 a9 e6 97 a5 c3 9f c3 a9",
+                "Keys: 4800 5000 1C0D 3B00 3F00 4400 0082 00E1 0082"},
+               {"screen", true, "c3 a9 e6 97 a5",  // é 日
+                "Keys: 4800 5000 1C0D 1C0D 3B00 3F00 4400 00C3 00A9 00E6 0097 00A5"}};
   for (const auto& c : cases) {
+    DataDir dir;
     TmuxOptions options;
     options.environment = {std::string("TERM=") + c.term};
-    TmuxSession demo({kDemo, "keys"}, options);
+    std::vector<std::string> command = {kDemo, "keys"};
+    if (c.headless) command = {"sh", "-c", kDemo + " keys >" + dir.path() + "/transcript.txt"};
+    TmuxSession demo(command, options);
     std::string screen;
-    ASSERT_TRUE(demo.wait_for_text("Keys:", &screen)) << c.term << "\n" << screen;
+    if (c.headless) {
+      ASSERT_TRUE(demo.wait_for_terminal([](const termios& settings) {
+        return (settings.c_lflag & (ICANON | ISIG)) == 0;
+      })) << demo.capture();
+    } else {
+      ASSERT_TRUE(demo.wait_for_text("Keys:", &screen)) << c.term << "\n" << screen;
+    }
     demo.send_keys("Up Down KPEnter Enter F1 F5 F10");
-    demo.send_keys("-H c3 a9 e6 97 a5 c3 9f c3 a9");  // é 日 ß é in UTF-8
-    EXPECT_TRUE(demo.wait_for_text(c.expected, &screen)) << c.term << "\n" << screen;
+    demo.send_keys(std::string("-H ") + c.typed);
+    if (!c.headless) {
+      EXPECT_TRUE(demo.wait_for_text(c.expected, &screen)) << c.term << "\n" << screen;
+    }
     demo.send_keys("Escape");
     ASSERT_TRUE(demo.wait_for_text("exit status", &screen)) << c.term << "\n" << screen;
-    EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << c.term << "\n" << screen;
+    if (c.headless) {
+      std::string text = dir.read("transcript.txt");
+      EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+      EXPECT_NE(text.find("\n\nProgram terminated by user\n\n"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(screen_lines(screen)[0], "Program terminated by user") << c.term << "\n" << screen;
+    }
   }
 }
 

@@ -158,6 +158,24 @@ TEST(PrinterStream, ShortWritesAreContinued) {
   EXPECT_EQ(received, job);
 }
 
+// A write cut short while a signal is pending ends the job there: the stream
+// keeps the rest of its buffer, and the ending's flush delivers it in order.
+TEST(PrinterStream, ShortWriteWithASignalPendingEndsTheJobAndKeepsTheRest) {
+  test_console_reset();
+  PrinterCapture capture;
+  std::string job(PRINTER_BUFFER_SIZE, 'x');
+  for (size_t i = 0; i < job.size(); i++) job[i] = static_cast<char>('a' + i % 26);
+  deliver_signal(PendingSignal::HANGUP);
+  fault_arm_limit(FaultCall::WRITE, 1000);
+  Ending ending = run_until_ending([&] { printer_write(job.data(), job.size()); });
+  fault_reset();
+  signals_reset();
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.message, "Program terminated by signal SIGHUP");
+  EXPECT_FALSE(printer_is_open());
+  EXPECT_EQ(capture.device_bytes(), job);
+}
+
 // A signal while the printer has stopped taking data ends the program at once:
 // the ending's flush takes what the device takes and closes it.
 TEST(PrinterStream, SignalEndingOnAStalledPrinterDoesNotWait) {
