@@ -69,8 +69,8 @@ bool render_fonts_load(RenderFonts& fonts, std::string& error) {
   for (int face = 0; face < 2; face++) {
     fonts.faces[face] = face_find(RENDER_FONT_FAMILIES[face]);
     if (!fonts.faces[face]) {
-      error =
-          std::string("fontconfig has no ") + RENDER_FONT_FAMILIES[face] + " (fonts-urw-base35)";
+      error = std::string("fontconfig has no ") + RENDER_FONT_FAMILIES[face] +
+              " (fonts-urw-base35); another face would change the pages";
       return false;
     }
     fonts.measures[face] = measure_create(fonts.faces[face].get(), fonts.options.get());

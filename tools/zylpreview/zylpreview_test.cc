@@ -264,6 +264,30 @@ TEST(ZylpreviewDevice, OutputThatCannotBeMadeFailsBeforeAnyPage) {
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
+// With fontconfig set up to know only Nimbus Sans, it gives that face for
+// Nimbus Mono PS too: a substitute, which is refused.
+TEST(Zylpreview, SubstituteFaceIsRefused) {
+  DataDir dir;
+  ProgramResult match = run_program("/usr/bin/fc-match", {"-f", "%{file}", "Nimbus Sans"});
+  ASSERT_EQ(match.status, 0);
+  std::filesystem::create_directory("fonts");
+  std::filesystem::create_symlink(match.output, "fonts/sans.otf");
+  write_file("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.path() +
+                               "/fonts</dir><cachedir>" + dir.path() +
+                               "/cache</cachedir></fontconfig>\n");
+  write_file("job.prn",
+             "\x1b"
+             "EText");
+  ProgramOptions options;
+  options.environment = {"FONTCONFIG_FILE=" + dir.path() + "/fonts.conf"};
+  ProgramResult run = run_program(kPreview, {"job.prn", "job.pdf"}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error,
+            "zylpreview: fontconfig has no Nimbus Mono PS (fonts-urw-base35); another face would "
+            "change the pages\n");
+  EXPECT_FALSE(exists("job.pdf"));
+}
+
 TEST(Zylpreview, HelpDescribesTheDeviceMode) {
   ProgramResult run = run_program(kPreview, {"--help"});
   EXPECT_EQ(run.status, 0);
