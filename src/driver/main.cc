@@ -7,6 +7,7 @@
 #include "driver/answers.h"
 #include "driver/menu.h"
 #include "driver/screens.h"
+#include "platform/command_words.h"
 #include "platform/startup.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   }
   platform_startup();
   screen_init();
-  answer_script_init(argc, argv);
+  char** words = command_words(argc, argv, &argc);
+  answer_script_init(argc, words);
   menu_loop();
 }

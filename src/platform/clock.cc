@@ -1,7 +1,5 @@
-// Local time through localtime_r; tzset() has been called once at start-up.
+// The clock with its test seam; the machine's clock is clock_read_local's.
 #include "platform/clock.h"
-
-#include <time.h>
 
 namespace {
 bool clock_fixed = false;
@@ -10,10 +8,7 @@ ClockReading fixed_reading;
 
 ClockReading clock_read() {
   if (clock_fixed) return fixed_reading;
-  time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+  return clock_read_local();
 }
 
 void clock_fix_for_test(const ClockReading* fixed) {

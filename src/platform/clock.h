@@ -11,3 +11,6 @@ ClockReading clock_read();
 
 // Test seam: every later clock_read returns *fixed; nullptr restores the real clock.
 void clock_fix_for_test(const ClockReading* fixed);
+
+// The machine's local clock itself, without the seam.
+ClockReading clock_read_local();

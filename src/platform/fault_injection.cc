@@ -1,9 +1,8 @@
-// The armed faults, one slot per kind of call, and the system calls behind them.
+// The armed faults, one slot per kind of call; the system calls behind them
+// are in fault_calls.cc (fault_calls_windows.cc on Windows).
 #include "platform/fault_injection.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -15,6 +14,9 @@ struct ArmedFault {
 
 constexpr int CALL_KINDS = 4;
 ArmedFault armed[CALL_KINDS];
+
+char region_path[1024];
+FaultRegion region = {nullptr, 0, 0, 0};
 
 // Arms one slot.
 void arm(FaultCall call, int error, size_t limit, int times) {
@@ -31,8 +33,16 @@ void fault_arm_limit(FaultCall call, size_t limit, int times) {
   arm(call, 0, limit, times);
 }
 
+void fault_arm_region(const char* path, uint32_t offset, uint32_t length, int error) {
+  region = {nullptr, offset, length, error};
+  if (path == nullptr) return;
+  snprintf(region_path, sizeof region_path, "%s", path);
+  region.path = region_path;
+}
+
 void fault_reset() {
   for (ArmedFault& fault : armed) fault = {};
+  region = {nullptr, 0, 0, 0};
 }
 
 int fault_take(FaultCall call, size_t* length) {
@@ -44,34 +54,6 @@ int fault_take(FaultCall call, size_t* length) {
   return 0;
 }
 
-long fault_write(int fd, const void* bytes, size_t length) {
-  if (int error = fault_take(FaultCall::WRITE, &length)) {
-    errno = error;
-    return -1;
-  }
-  return write(fd, bytes, length);
-}
-
-long fault_read(int fd, void* buffer, size_t length) {
-  if (int error = fault_take(FaultCall::READ, &length)) {
-    errno = error;
-    return -1;
-  }
-  return read(fd, buffer, length);
-}
-
-long fault_pread(int fd, void* buffer, size_t length, long long offset) {
-  if (int error = fault_take(FaultCall::READ, &length)) {
-    errno = error;
-    return -1;
-  }
-  return pread(fd, buffer, length, static_cast<off_t>(offset));
-}
-
-int fault_open(const char* path, int flags, int mode) {
-  if (int error = fault_take(FaultCall::OPEN, nullptr)) {
-    errno = error;
-    return -1;
-  }
-  return open(path, flags, mode);
+const FaultRegion* fault_region() {
+  return region.path != nullptr ? &region : nullptr;
 }

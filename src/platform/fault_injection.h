@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 enum class FaultCall : unsigned char { OPEN, READ, WRITE, TERMINAL_SETUP };
 
@@ -15,6 +16,11 @@ constexpr int FAULT_ALWAYS = -1;
 void fault_arm_error(FaultCall call, int error, int times = 1);
 // The next `times` reads or writes move at most `limit` bytes.
 void fault_arm_limit(FaultCall call, size_t limit, int times = 1);
+// Reads that touch the `length` bytes at `offset` of the file at `path` fail
+// with `error` whichever descriptor they come through, until fault_reset or
+// until armed again with a null path. Windows builds: this is how the system
+// refuses a region that another process has locked.
+void fault_arm_region(const char* path, uint32_t offset, uint32_t length, int error);
 // Test reset: nothing armed.
 void fault_reset();
 
@@ -22,8 +28,18 @@ void fault_reset();
 // to make it, with *length cut to an armed limit.
 int fault_take(FaultCall call, size_t* length);
 
+struct FaultRegion {
+  const char* path;
+  uint32_t offset, length;
+  int error;
+};
+// For the platform: the region armed for reads, or nullptr.
+const FaultRegion* fault_region();
+
 // The system calls as the platform makes them, each through fault_take first:
-// an injected error sets errno and gives -1.
+// an injected error sets errno and gives -1. On Windows the descriptors are the
+// C runtime's over system handles, the calls ReadFile, WriteFile and CreateFileW
+// (deny-none, the path in code page 437), and an error sets the last error.
 long fault_write(int fd, const void* bytes, size_t length);
 long fault_read(int fd, void* buffer, size_t length);
 long fault_pread(int fd, void* buffer, size_t length, long long offset);

@@ -15,11 +15,6 @@ namespace {
 // The entries of the one scan at a time; no allocation on the report path.
 alignas(8) char scan_buffer[32768];
 
-// ASCII letters folded to upper case; every other byte as it is.
-char ascii_upper(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
-}
-
 }  // namespace
 
 bool folder_scan_open(FolderScan* scan, const char* folder) {
@@ -42,12 +37,6 @@ const char* folder_scan_next(FolderScan* scan) {
 
 void folder_scan_close(FolderScan* scan) {
   close(scan->fd);
-}
-
-bool name_equal_nocase(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; i++)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
 }
 
 bool name_lookup(const char* folder, const char* name, size_t length, char* match) {

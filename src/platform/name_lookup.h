@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/dos_names.h"
+
 // The longest name of a folder entry.
 constexpr size_t NAME_LOOKUP_MAX = 255;
 
@@ -25,10 +27,6 @@ const char* folder_scan_next(FolderScan* scan);
 
 // Ends a scan that folder_scan_open started.
 void folder_scan_close(FolderScan* scan);
-
-// True when the first `length` bytes of a and b agree without regard to the
-// case of ASCII letters; other bytes must be equal.
-bool name_equal_nocase(const char* a, const char* b, size_t length);
 
 // Finds the entry of `folder` (a path) whose name equals name[0 .. length - 1]
 // without regard to case, the byte-wise smallest when several do, so that

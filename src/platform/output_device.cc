@@ -16,48 +16,13 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "platform/fault_injection.h"
 #include "platform/helper_device.h"
 #include "platform/helper_protocol.h"
 #include "platform/name_lookup.h"
 
 namespace {
-
-enum class DeviceKind : uint8_t { NUL, PRINTER, SERIAL };
-
-struct DosDevice {
-  const char* name;
-  DeviceKind kind;
-  int number;  // LPT or COM number, 1 up
-};
-
-constexpr DosDevice DOS_DEVICES[] = {
-    {"NUL", DeviceKind::NUL, 0},      {"PRN", DeviceKind::PRINTER, 1},
-    {"LPT1", DeviceKind::PRINTER, 1}, {"LPT2", DeviceKind::PRINTER, 2},
-    {"LPT3", DeviceKind::PRINTER, 3}, {"AUX", DeviceKind::SERIAL, 1},
-    {"COM1", DeviceKind::SERIAL, 1},  {"COM2", DeviceKind::SERIAL, 2},
-    {"COM3", DeviceKind::SERIAL, 3},  {"COM4", DeviceKind::SERIAL, 4},
-};
-
-// The DOS device the whole answer names, with or without a trailing colon, or nullptr.
-const DosDevice* dos_device_find(const char* answer) {
-  size_t length = strlen(answer);
-  if (length > 0 && answer[length - 1] == ':') length--;
-  for (const DosDevice& device : DOS_DEVICES)
-    if (strlen(device.name) == length && name_equal_nocase(answer, device.name, length))
-      return &device;
-  return nullptr;
-}
-
-// True for the names of the scheduler's files: NNNN.AP, NNNN.APN, PRESET.AP, in any case.
-bool is_scheduler_name(const char* name) {
-  size_t length = strlen(name);
-  if (length == 9 && name_equal_nocase(name, "PRESET.AP", 9)) return true;
-  if (length != 7 && length != 8) return false;
-  for (int i = 0; i < 4; i++)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return name_equal_nocase(name + 4, ".APN", length - 4);
-}
 
 // The last component of a path.
 const char* base_name(const char* path) {
@@ -213,11 +178,11 @@ int output_device_open(const char* answer, bool typed) {
 
   if (const DosDevice* device = dos_device_find(answer)) {
     switch (device->kind) {
-      case DeviceKind::NUL:
+      case DosDeviceKind::NUL:
         return open("/dev/null", O_WRONLY | O_CLOEXEC);
-      case DeviceKind::PRINTER:
+      case DosDeviceKind::PRINTER:
         return printer_port_open(device->number);
-      case DeviceKind::SERIAL:
+      case DosDeviceKind::SERIAL:
         return serial_port_open(device->number);
     }
   }

@@ -263,6 +263,10 @@ void grid_draw() {
 
 }  // namespace
 
+bool terminal_video_possible() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 void terminal_video_start() {
   // The glyphs go out as UTF-8; a locale without it falls back to C.UTF-8.
   setlocale(LC_CTYPE, "");

@@ -1,9 +1,13 @@
-// The terminal backend (ncursesw): the memory grid drawn in the terminal's
-// top-left corner in code page 437 glyphs and the 16 PC colours, keys read raw.
+// The terminal backend (ncursesw; the console API on Windows): the memory grid
+// drawn in the terminal's top-left corner in code page 437 glyphs and the 16
+// PC colours, keys read raw.
 #pragma once
 
 #include <cstdint>
 
+// True when standard input and standard output are both terminals (on Windows,
+// consoles), so that this backend can run.
+bool terminal_video_possible();
 // Takes over the terminal and makes it the backend. A terminal that cannot be
 // used, cannot position the cursor (TERM=dumb) or has fewer than 80 columns or
 // 24 rows ends the program with a message on standard error. A terminal left

@@ -2,8 +2,6 @@
 // into the memory grid; they differ in where keys come from and where the grid goes.
 #include "platform/video.h"
 
-#include <unistd.h>
-
 #include "platform/headless_video.h"
 #include "platform/memory_video.h"
 #include "platform/signals.h"
@@ -18,10 +16,10 @@ VideoBackend backend = VideoBackend::NONE;
 void video_open() {
   if (backend != VideoBackend::NONE) return;
   signals_install();
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+  if (terminal_video_possible())
     terminal_video_start();
   else
-    headless_video_start(STDIN_FILENO, STDOUT_FILENO);
+    headless_video_start(0, 1);
 }
 
 void video_backend_set(VideoBackend chosen) {
