@@ -1,21 +1,22 @@
-// The allocation counter. In the plain build malloc, calloc, realloc and
-// operator new are replaced by wrappers over glibc's __libc_ functions; under
-// AddressSanitizer its allocator reports every allocation (operator new too)
-// to a hook, and its own operator new stays in place for its checks.
+// The allocation counter. Under AddressSanitizer its allocator reports every
+// allocation (operator new too) to a hook, and its own operator new stays in
+// place for its checks. Otherwise operator new and delete are malloc and free,
+// and the C library's allocation functions are counted by wrappers
+// (malloc_hooks.cc, malloc_hooks_windows.cc).
 #include "testing/alloc_counter.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<long> allocations{0};
+}  // namespace
 
-// Counts one allocation.
-void count_allocation() {
+void alloc_counter_note() {
   allocations.fetch_add(1, std::memory_order_relaxed);
 }
-}  // namespace
 
 AllocScope::AllocScope() : start_(allocations.load()) {}
 
@@ -32,7 +33,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 namespace {
 // The sanitizer's malloc hook: counts every allocation its allocator makes.
 void on_sanitizer_malloc(const volatile void*, size_t) {
-  count_allocation();
+  alloc_counter_note();
 }
 // The sanitizer's free hook: frees are not counted.
 void on_sanitizer_free(const volatile void*) {}
@@ -42,36 +43,10 @@ void on_sanitizer_free(const volatile void*) {}
 
 #else
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void __libc_free(void* block);
-
-// malloc, counted.
-void* malloc(size_t size) {
-  count_allocation();
-  return __libc_malloc(size);
-}
-
-// calloc, counted.
-void* calloc(size_t count, size_t size) {
-  count_allocation();
-  return __libc_calloc(count, size);
-}
-
-// realloc, counted.
-void* realloc(void* block, size_t size) {
-  count_allocation();
-  return __libc_realloc(block, size);
-}
-}
-
 namespace {
-// The allocation under every operator new, counted once.
+// The allocation under every operator new, counted by malloc's hook.
 void* new_block(size_t size) {
-  count_allocation();
-  void* block = __libc_malloc(size ? size : 1);
+  void* block = std::malloc(size ? size : 1);
   if (!block) throw std::bad_alloc();
   return block;
 }
@@ -84,16 +59,16 @@ void* operator new[](size_t size) {
   return new_block(size);
 }
 void operator delete(void* block) noexcept {
-  __libc_free(block);
+  std::free(block);
 }
 void operator delete[](void* block) noexcept {
-  __libc_free(block);
+  std::free(block);
 }
 void operator delete(void* block, size_t) noexcept {
-  __libc_free(block);
+  std::free(block);
 }
 void operator delete[](void* block, size_t) noexcept {
-  __libc_free(block);
+  std::free(block);
 }
 
 #endif

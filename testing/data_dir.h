@@ -18,7 +18,7 @@ class DataDir {
   void add(const std::string& description, int target_year = 0);
   // The folder's absolute path.
   const std::string& path() const { return path_; }
-  // The bytes of a file in the folder ("" when it does not exist).
+  // The bytes of a file in the folder, its name in UTF-8 ("" when it does not exist).
   std::string read(const std::string& name) const;
 
  private:

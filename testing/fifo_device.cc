@@ -10,17 +10,17 @@
 #include <stdexcept>
 #include <thread>
 
-FifoDevice::FifoDevice(const std::string& name) : name_(name) {
+FifoDevice::FifoDevice(const std::string& name) : path_(name) {
   if (mkfifo(name.c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
 }
 
 FifoDevice::~FifoDevice() {
   if (fd_ >= 0) close(fd_);
-  unlink(name_.c_str());
+  unlink(path_.c_str());
 }
 
 size_t FifoDevice::read_first() {
-  fd_ = open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw std::runtime_error("cannot open the fifo");
   char chunk[65536];
   ssize_t count = read(fd_, chunk, sizeof chunk);
@@ -36,7 +36,7 @@ size_t FifoDevice::read_rest() {
 }
 
 void FifoDevice::open_stalled() {
-  fd_ = open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) throw std::runtime_error("cannot open the fifo");
 }
 

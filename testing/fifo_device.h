@@ -1,5 +1,6 @@
-// A named pipe in the current folder standing in for a slow printer: the
-// program writes to it as its device, and the test reads it step by step.
+// A named pipe standing in for a slow printer: the program writes to it as its
+// device, and the test reads it step by step. It is made in the current folder
+// (on Windows, among the system's pipes, \\.\pipe\).
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@ class FifoDevice {
  public:
   // Makes the named pipe.
   explicit FifoDevice(const std::string& name);
+  // The pipe's path, to give the program as its device.
+  const std::string& path() const { return path_; }
   // Closes and removes it.
   ~FifoDevice();
   FifoDevice(const FifoDevice&) = delete;
@@ -25,6 +28,6 @@ class FifoDevice {
   bool wait_full();
 
  private:
-  std::string name_;
+  std::string path_;
   int fd_ = -1;
 };

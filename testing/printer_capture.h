@@ -1,13 +1,14 @@
-// The printer stream in tests: attached to an in-memory file whose bytes a
-// test reads back, or to a device that refuses them.
+// The printer stream in tests: attached to a scratch file whose bytes a test
+// reads back (printer_capture.cc), or to a device that refuses them
+// (failing_printers.cc, failing_printers_windows.cc).
 #pragma once
 
 #include <string>
 
-// While it lives, the printer stream writes to a memory file.
+// While it lives, the printer stream writes to a scratch file.
 class PrinterCapture {
  public:
-  // Resets the stream and attaches it to a fresh memory file.
+  // Resets the stream and attaches it to a fresh scratch file.
   PrinterCapture();
   // Resets the stream and closes the file.
   ~PrinterCapture();
@@ -23,8 +24,17 @@ class PrinterCapture {
   int file_;
 };
 
-// Resets the stream and attaches it to /dev/full, where every write fails.
-void printer_attach_full_device();
+// While it lives, the printer stream writes to a device where every write
+// fails as on a full disk: /dev/full (on Windows, NUL with the writes failed
+// with ERROR_DISK_FULL through the fault seam).
+class FullDevicePrinter {
+ public:
+  FullDevicePrinter();
+  // Resets the stream (and the fault seam).
+  ~FullDevicePrinter();
+  FullDevicePrinter(const FullDevicePrinter&) = delete;
+  FullDevicePrinter& operator=(const FullDevicePrinter&) = delete;
+};
 
 // While it lives, the printer stream writes to a pipe whose reading end is
 // closed, and SIGPIPE is ignored (as the program's start-up ignores it).

@@ -1,4 +1,4 @@
-// A child process with its standard descriptors on memory files.
+// A child process with its standard descriptors on scratch files.
 #include "testing/program_run.h"
 
 #include <errno.h>
@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,24 +16,13 @@
 
 #include "testing/print_isolation.h"
 
+#include "testing/scratch_file.h"
+
 namespace {
 
-// A memory file holding `bytes`, positioned at its start.
-int memory_file(const char* name, const std::string& bytes) {
-  int fd = memfd_create(name, MFD_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("memfd_create failed");
-  if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    throw std::runtime_error("cannot fill the input file");
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-// Everything a memory file holds.
-std::string memory_file_bytes(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
+// Everything a scratch file holds; the file is closed.
+std::string scratch_file_take(int fd) {
+  std::string bytes = scratch_file_bytes(fd);
   close(fd);
   return bytes;
 }
@@ -43,9 +31,9 @@ std::string memory_file_bytes(int fd) {
 
 RunningProgram program_start(const std::string& program, const std::vector<std::string>& words,
                              const ProgramOptions& options) {
-  int input = memory_file("stdin", options.input);
-  int output = memory_file("stdout", "");
-  int error = memory_file("stderr", "");
+  int input = scratch_file(options.input);
+  int output = scratch_file();
+  int error = scratch_file();
   std::vector<std::string> args = {program};
   args.insert(args.end(), words.begin(), words.end());
   std::vector<char*> argv;
@@ -100,8 +88,8 @@ ProgramResult program_wait(const RunningProgram& running) {
   }
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = memory_file_bytes(running.output);
-  result.error = memory_file_bytes(running.error);
+  result.output = scratch_file_take(running.output);
+  result.error = scratch_file_take(running.error);
   return result;
 }
 

@@ -25,7 +25,7 @@ struct ProgramResult {
 
 // A program started and not yet waited for.
 struct RunningProgram {
-  int pid;
+  int pid;     // on Windows, a handle of the process
   int output;  // memory files that receive standard output and error
   int error;
 };
@@ -33,7 +33,7 @@ struct RunningProgram {
 // Starts `program` with `words`.
 RunningProgram program_start(const std::string& program, const std::vector<std::string>& words,
                              const ProgramOptions& options = {});
-// Sends SIGINT, as Ctrl-C on its terminal would.
+// Sends SIGINT, as Ctrl-C on its terminal would (on Windows, Ctrl-C on its console).
 void program_interrupt(const RunningProgram& running);
 // Sends the signal that `kind` notes: SIGINT, SIGTERM or SIGHUP.
 void program_signal(const RunningProgram& running, PendingSignal kind);

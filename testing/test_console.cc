@@ -1,8 +1,6 @@
 // The memory screen and key queue, seen from tests.
 #include "testing/test_console.h"
 
-#include <signal.h>
-
 #include "console/screen.h"
 #include "platform/memory_video.h"
 #include "platform/pc_keys.h"
@@ -13,17 +11,6 @@ void test_console_reset(uint8_t mode, uint8_t page) {
   memory_video_reset(mode, page);
   screen_state_reset();
   signals_reset();
-}
-
-void deliver_signal(PendingSignal kind) {
-  int number = kind == PendingSignal::INTERRUPT   ? SIGINT
-               : kind == PendingSignal::TERMINATE ? SIGTERM
-                                                  : SIGHUP;
-  signals_install();
-  raise(number);
-  signal(SIGINT, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
 }
 
 void push_keys(std::initializer_list<uint16_t> keys) {

@@ -22,6 +22,7 @@
 #include "testing/ending_catcher.h"
 #include "testing/open_descriptors.h"
 #include "testing/test_console.h"
+#include "testing/unopenable_file.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(YearFileTest, EachOpenFailureEndsWithItsMessage) {
 
 TEST_F(YearFileTest, AFileThatExistsButCannotBeOpenedIsNotTakenAsMissing) {
   DataDir dir;
-  std::filesystem::create_symlink("1990.AP", "1990.AP");  // opening it fails with ELOOP
+  UnopenableFile unopenable("1990.AP");
   Ending ending = run_until_ending([] { open_year_file_if_present(1990); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.message, "ERROR: cannot open/create file 1990.AP");
@@ -207,7 +208,7 @@ TEST_F(YearFileTest, ReadingNeverChangesADataFile) {
   };
   std::vector<Before> before;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    before.push_back({entry.path().filename().string(), dir.read(entry.path().filename()),
+    before.push_back({entry.path().filename().string(), dir.read(entry.path().filename().string()),
                       entry.last_write_time()});
   ASSERT_GE(before.size(), 5u);
 

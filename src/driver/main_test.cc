@@ -279,7 +279,7 @@ TEST(EndToEnd, InterruptWhilePagesAreWrittenEndsTheProgram) {
   FifoDevice printer("printer.fifo");
   // 366 days in 20 copies would be some 25 MB.
   RunningProgram running =
-      program_start(kProgram, {"1", "printer.fifo", "20", "8", "18", "3/1/1990", "366", "Y"});
+      program_start(kProgram, {"1", printer.path(), "20", "8", "18", "3/1/1990", "366", "Y"});
   // The first bytes come once the job is under way; the pipe then fills and the program waits.
   size_t received = printer.read_first();
   ASSERT_GT(received, 0u);

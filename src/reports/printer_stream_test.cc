@@ -114,8 +114,8 @@ TEST(PrinterStream, NumberEdgesWrittenOut) {
 
 TEST(PrinterStream, FullDeviceEndsTheProgram) {
   test_console_reset();
-  printer_attach_full_device();
-  printer_put_string("\033E");
+  FullDevicePrinter printer;
+  printer_put_string("E");
   Ending ending = run_until_ending([] { printer_close(); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.status, 1);
