@@ -1,5 +1,6 @@
-// The signals that end the program (SIGINT, SIGTERM, SIGHUP): their handlers
-// only note the signal, and the program ends at its next check.
+// The signals that end the program (SIGINT, SIGTERM, SIGHUP; on Windows the
+// console's control events that stand for them, signals_windows.h): their
+// handlers only note the signal, and the program ends at its next check.
 #pragma once
 
 #include <cstdint>

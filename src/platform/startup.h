@@ -5,4 +5,7 @@
 // no data file or printer is ever given one of them), reads the time zone once
 // (so that reading the clock later allocates nothing), ignores SIGPIPE (a
 // broken pipe is a failed write) and installs the ending signals' handlers.
+// On Windows: the standard handles and descriptors 0 to 2 on NUL where they
+// are missing, standard output and error in binary mode (no CR added to a line
+// end), and the console control handler.
 void platform_startup();

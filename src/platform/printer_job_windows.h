@@ -1,0 +1,18 @@
+// A RAW job on a Windows printer through the spooler. There is one at a time,
+// as the printer stream has one device; it has a descriptor of its own (open
+// on NUL) so that the printer stream holds it as any other device.
+#pragma once
+
+#include <cstddef>
+
+// Starts a job on the named printer (nullptr: the default printer); gives the
+// job's descriptor, or -1 when the printer cannot be opened.
+int printer_job_open(const wchar_t* printer);
+// True when fd is the descriptor of the job in progress.
+bool printer_job_owns(int fd);
+// Sends bytes to the job; false when the spooler refuses them, which also
+// marks the job as failed.
+bool printer_job_write(const char* bytes, size_t length, size_t* written);
+// Ends the job: the spooler prints it when `commit` holds and no write failed,
+// and deletes it otherwise. The descriptor is closed.
+void printer_job_close(bool commit);

@@ -1,0 +1,27 @@
+// Process start-up on Windows: the standard handles, their line ends and the
+// ending signals.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/signals.h"
+#include "platform/startup.h"
+
+void platform_startup() {
+  const DWORD standard[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd <= 2; fd++) {
+    intptr_t handle = _get_osfhandle(fd);
+    if (handle != -1 && handle != -2) continue;
+    // The lowest free descriptor is this one, as the lower ones are open.
+    int opened = _open("NUL", _O_RDWR | _O_BINARY);
+    if (opened >= 0 && opened != fd) {
+      _dup2(opened, fd);
+      _close(opened);
+    }
+    SetStdHandle(standard[fd], reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+  }
+  // Line ends as the program writes them, as on Linux: no CR added.
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+  signals_install();
+}
