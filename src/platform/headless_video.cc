@@ -23,8 +23,8 @@ int key_input = -1;
 int transcript_output = -1;
 bool input_is_terminal = false;
 termios saved_terminal;
-bool drop_next_line_feed = false;  // the LF of a CR LF pair
-int pushed_back = -1;              // a byte read behind an Esc that began no sequence
+KeyByteStream key_bytes = {false};
+int pushed_back = -1;  // a byte read behind an Esc that began no sequence
 int esc_delay_ms = DEFAULT_ESC_DELAY_MS;
 
 enum class ReadResult { BYTE, END, INTERRUPTED };
@@ -190,9 +190,7 @@ uint16_t read_one_key() {
       if (result == ReadResult::INTERRUPTED) return VIDEO_NO_KEY;
       if (result == ReadResult::END) return PC_KEY_ESC;
     }
-    bool line_feed_dropped = drop_next_line_feed && byte == '\n';
-    drop_next_line_feed = byte == '\r';
-    if (line_feed_dropped || byte == 0) continue;
+    if (key_byte_skipped(&key_bytes, byte)) continue;
     if (byte == 27 && input_is_terminal) return read_after_esc();
     return pc_key_from_byte(byte);
   }
@@ -211,7 +209,7 @@ void headless_video_start(int input, int output) {
   video_backend_set(VideoBackend::HEADLESS);
   key_input = input;
   transcript_output = output;
-  drop_next_line_feed = false;
+  key_bytes = {false};
   pushed_back = -1;
   const char* delay = getenv("ESCDELAY");
   esc_delay_ms = delay ? atoi(delay) : DEFAULT_ESC_DELAY_MS;

@@ -47,3 +47,9 @@ uint16_t pc_key_alt(uint8_t character) {
         return static_cast<uint16_t>((row.first_alt_scan + i) << 8);
   return 0;
 }
+
+bool key_byte_skipped(KeyByteStream* stream, uint8_t byte) {
+  bool pair_line_feed = stream->after_cr && byte == '\n';
+  stream->after_cr = byte == '\r';
+  return pair_line_feed || byte == 0;
+}

@@ -26,3 +26,12 @@ uint16_t pc_key_from_byte(uint8_t byte);
 // no difference): that key's scan code and no character, as the PC gives it
 // (Alt+X is 0x2D00); 0 for any other byte.
 uint16_t pc_key_alt(uint8_t character);
+
+// A stream of key bytes, as headless runs read them: CR, LF and a CR LF pair
+// are each one Enter, and byte 0 is no key.
+struct KeyByteStream {
+  bool after_cr;  // the last byte was CR, so an LF now is its pair's
+};
+// True when the stream's next byte stands for no key of its own: the LF of a
+// CR LF pair, or 0.
+bool key_byte_skipped(KeyByteStream* stream, uint8_t byte);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct AltCase {
@@ -31,6 +33,16 @@ TEST(PcKeys, EveryPrintableCharacterHasAnAltKey) {
     EXPECT_NE(key >> 8, 0) << character;
     EXPECT_EQ(key & 0xFF, 0) << character;
   }
+}
+
+// CR, LF and CR LF are one Enter each; LF CR is two; byte 0 is no key.
+TEST(PcKeys, KeyBytesDropTheLineFeedOfAPairAndZero) {
+  const std::string bytes("a\r\nb\n\r\0c\r\r\n", 11);
+  KeyByteStream stream = {false};
+  std::string kept;
+  for (char byte : bytes)
+    if (!key_byte_skipped(&stream, static_cast<uint8_t>(byte))) kept += byte;
+  EXPECT_EQ(kept, "a\rb\n\rc\r\r");
 }
 
 }  // namespace
