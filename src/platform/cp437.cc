@@ -70,6 +70,21 @@ int cp437_to_utf8(uint8_t byte, char* out) {
   return 3;
 }
 
+bool cp437_text_to_utf8(const char* text, char* out, size_t size) {
+  size_t length = 0;
+  for (const char* p = text; *p != '\0'; p++) {
+    char glyph[3];
+    int glyph_length = 1;
+    glyph[0] = *p;
+    if (static_cast<uint8_t>(*p) >= 128)
+      glyph_length = cp437_to_utf8(static_cast<uint8_t>(*p), glyph);
+    if (length + glyph_length >= size) return false;
+    for (int i = 0; i < glyph_length; i++) out[length++] = glyph[i];
+  }
+  out[length] = '\0';
+  return true;
+}
+
 void cp437_from_utf8_in_place(char* text) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
   char* out = text;

@@ -1,6 +1,7 @@
 // Code page 437, the PC's character set: each byte's glyph as Unicode and UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The Unicode character of the byte's glyph (byte 0 shows as a blank).
@@ -10,6 +11,9 @@ char32_t cp437_to_unicode(uint8_t byte);
 int cp437_from_unicode(char32_t code);
 // Writes the byte's glyph as UTF-8 into out (room for 3 bytes); returns the length.
 int cp437_to_utf8(uint8_t byte, char* out);
+// Writes code page 437 text as UTF-8 into out (room for `size` bytes, the NUL
+// included); false when it does not fit.
+bool cp437_text_to_utf8(const char* text, char* out, size_t size);
 // Rewrites UTF-8 text in place as code page 437: each character the table has
 // becomes its byte; any other byte (invalid UTF-8, characters it lacks) stays
 // as it was. The text never grows.

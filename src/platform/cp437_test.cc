@@ -40,6 +40,17 @@ TEST(Cp437, AsciiIsItselfAndUnknownCharactersHaveNoByte) {
   EXPECT_EQ(cp437_from_unicode(U'☺'), -1);  // a control code's glyph is not typed as that code
 }
 
+// Text of the program's own (a typed answer) as UTF-8; the room counts the NUL.
+TEST(Cp437, TextToUtf8) {
+  char out[16];
+  ASSERT_TRUE(cp437_text_to_utf8("caf\x82.prn", out, sizeof out));
+  EXPECT_STREQ(out, "caf\xC3\xA9.prn");
+  ASSERT_TRUE(cp437_text_to_utf8("\xC9\xE1", out, 6));  // ╔ß: 3 + 2 bytes and the NUL
+  EXPECT_STREQ(out, "\xE2\x95\x94\xC3\x9F");
+  EXPECT_FALSE(cp437_text_to_utf8("\xC9\xE1", out, 5));
+  EXPECT_FALSE(cp437_text_to_utf8("abc", out, 3));
+}
+
 }  // namespace
 
 namespace {

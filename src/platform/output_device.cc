@@ -114,24 +114,6 @@ int serial_port_open(int number) {
   return fd;
 }
 
-// Converts the answer's code page 437 bytes to UTF-8; false when the result
-// is longer than a path may be.
-bool convert_to_utf8(const char* answer, char* out, size_t size) {
-  size_t length = 0;
-  for (const char* p = answer; *p != '\0'; p++) {
-    auto byte = static_cast<uint8_t>(*p);
-    char glyph[3];
-    int glyph_length = 1;
-    glyph[0] = *p;
-    if (byte >= 128) glyph_length = cp437_to_utf8(byte, glyph);
-    if (length + glyph_length >= size) return false;
-    memcpy(out + length, glyph, glyph_length);
-    length += glyph_length;
-  }
-  out[length] = '\0';
-  return true;
-}
-
 // Rewrites a path so that each component that does not exist as written is
 // replaced by an entry matching it without regard to case; a component with
 // no such entry stays as written. False when the result is too long.
@@ -190,7 +172,7 @@ int output_device_open(const char* answer, bool typed) {
 
   static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
   static char resolved[PATH_MAX];
-  if (!convert_to_utf8(answer, converted, sizeof converted)) return -1;
+  if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
   if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
   if (!resolve_nocase(converted, resolved, sizeof resolved)) return -1;
   return file_open(resolved);
