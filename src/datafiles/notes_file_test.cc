@@ -2,9 +2,7 @@
 // lines with its 40-character lines, empty lines, end mark and block end.
 #include "datafiles/notes_file.h"
 
-#include <errno.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
+#include "testing/non_regular_file.h"
 #include "testing/open_descriptors.h"
 #include "testing/retry_waits.h"
 #include "testing/test_console.h"
@@ -186,7 +185,7 @@ TEST_F(NotesFileTest, AFileThatIsNoRegularFileLeavesAnEmptyText) {
   read_notes_block(1, 1990);
   ASSERT_EQ(walk_lines(), Lines{"Stale"});
   std::filesystem::remove("1990.APN");
-  ASSERT_EQ(mkfifo("1990.APN", 0600), 0);  // opening it for reading would wait for a writer
+  make_non_regular_file("1990.APN");  // opening it for reading would wait for a writer
   read_notes_block(1, 1990);
   EXPECT_EQ(walk_lines(), Lines{});
   EXPECT_EQ(screen_snapshot(), "");
@@ -195,7 +194,7 @@ TEST_F(NotesFileTest, AFileThatIsNoRegularFileLeavesAnEmptyText) {
 TEST_F(NotesFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
   DataDir dir("appt 3/1/1990 9:00 10:00 A\n  note x\n");
   deliver_signal(PendingSignal::INTERRUPT);
-  fault_arm_error(FaultCall::OPEN, EINTR);
+  fault_arm_error(FaultCall::OPEN, FAULT_INTERRUPTED);
   Ending ending = run_until_ending([] { read_notes_block(1, 1990); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.screen, "Program terminated by user\n\n");

@@ -2,9 +2,7 @@
 // as one table of rules and the days each one matches.
 #include "datafiles/preset_file.h"
 
-#include <errno.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
 #include "testing/locked_region.h"
+#include "testing/non_regular_file.h"
 #include "testing/open_descriptors.h"
 #include "testing/retry_waits.h"
 #include "testing/test_console.h"
@@ -234,7 +233,7 @@ TEST_F(PresetFileTest, ALockOutsideTheRecordsChangesNothing) {
 
 TEST_F(PresetFileTest, AFileThatIsNoRegularFileGivesNoPresets) {
   DataDir dir;
-  ASSERT_EQ(mkfifo("PRESET.AP", 0600), 0);  // opening it for reading would wait for a writer
+  make_non_regular_file("PRESET.AP");  // opening it for reading would wait for a writer
   open_preset_file();
   add_presets(date_to_day(3, 1, 1990));
   EXPECT_EQ(day_list.count, 0);
@@ -244,7 +243,7 @@ TEST_F(PresetFileTest, AFileThatIsNoRegularFileGivesNoPresets) {
 TEST_F(PresetFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
   DataDir dir("preset 9:00 10:00 A");
   deliver_signal(PendingSignal::TERMINATE);
-  fault_arm_error(FaultCall::OPEN, EINTR);
+  fault_arm_error(FaultCall::OPEN, FAULT_INTERRUPTED);
   Ending ending = run_until_ending([] { open_preset_file(); });
   EXPECT_TRUE(ending.ended);
   EXPECT_EQ(ending.screen, "Program terminated by signal SIGTERM\n\n");

@@ -2,9 +2,7 @@
 // and that reading changes nothing in any data file.
 #include "datafiles/year_file.h"
 
-#include <errno.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "testing/data_dir.h"
 #include "testing/data_files_reset.h"
 #include "testing/ending_catcher.h"
+#include "testing/non_regular_file.h"
 #include "testing/open_descriptors.h"
 #include "testing/test_console.h"
 #include "testing/unopenable_file.h"
@@ -226,7 +225,7 @@ TEST_F(YearFileTest, AFileThatIsNoRegularFileCannotBeOpened) {
     test_console_reset();
     DataDir dir;
     if (fifo)
-      ASSERT_EQ(mkfifo("1990.AP", 0600), 0);  // opening it for reading would wait for a writer
+      make_non_regular_file("1990.AP");  // opening it for reading would wait for a writer
     else
       std::filesystem::create_directory("1990.AP");
     Ending ending = run_until_ending([] { open_year_file_if_present(1990); });
@@ -252,7 +251,7 @@ TEST_F(YearFileTest, AnOpenCutShortByASignalEndsAsThatSignal) {
   for (const auto& c : kEndingSignals) {
     test_console_reset();
     deliver_signal(c.kind);
-    fault_arm_error(FaultCall::OPEN, EINTR);
+    fault_arm_error(FaultCall::OPEN, FAULT_INTERRUPTED);
     Ending ending = run_until_ending([] { open_year_file(1990); });
     EXPECT_TRUE(ending.ended) << c.message;
     EXPECT_EQ(ending.screen, std::string(c.message) + "\n\n");

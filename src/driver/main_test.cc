@@ -1,7 +1,6 @@
 // The program end to end as a user runs it: the built zylreport, headless, in
 // a data folder, its answers on the command line and keys on standard input.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <stdio.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "testing/data_dir.h"
 #include "testing/dialog_fixture.h"
 #include "testing/fifo_device.h"
+#include "testing/non_regular_file.h"
 #include "testing/program_run.h"
 
 namespace {
@@ -213,7 +213,7 @@ TEST(EndToEnd, FifosNamedLikeDataFilesAreRefusedAtOnce) {
   // Opening a FIFO for reading would wait for a writer that never comes.
   DataDir dir(kOffice);
   std::filesystem::remove("1990.APN");
-  ASSERT_EQ(mkfifo("1990.APN", 0600), 0);
+  make_non_regular_file("1990.APN");
   ProgramResult run = run_program(kProgram, {"1", "out.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(last_line(run.output), "Program terminated by user");
@@ -223,7 +223,7 @@ TEST(EndToEnd, FifosNamedLikeDataFilesAreRefusedAtOnce) {
   EXPECT_EQ(job.find("insurance"), std::string::npos);  // its notes are in the FIFO's place
 
   std::filesystem::remove("1990.AP");
-  ASSERT_EQ(mkfifo("1990.AP", 0600), 0);
+  make_non_regular_file("1990.AP");
   run = run_program(kProgram, {"1", "out.prn", "1", "8", "18", "3/1/1990", "1", "Y"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(last_line(run.output), "ERROR: cannot open/create file 1990.AP");

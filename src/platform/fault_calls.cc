@@ -5,6 +5,8 @@
 
 #include "platform/fault_injection.h"
 
+const int FAULT_INTERRUPTED = EINTR;
+
 long fault_write(int fd, const void* bytes, size_t length) {
   if (int error = fault_take(FaultCall::WRITE, &length)) {
     errno = error;

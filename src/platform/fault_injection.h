@@ -10,6 +10,9 @@ enum class FaultCall : unsigned char { OPEN, READ, WRITE, TERMINAL_SETUP };
 
 // Arms every call of the kind until fault_reset.
 constexpr int FAULT_ALWAYS = -1;
+// The error of a call that a signal cut short: EINTR (on Windows
+// ERROR_OPERATION_ABORTED, as the signal handler's CancelSynchronousIo gives it).
+extern const int FAULT_INTERRUPTED;
 
 // The next `times` calls of the kind fail with `error` (an errno value; on
 // Windows a system error code).
