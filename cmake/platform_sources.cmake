@@ -1,7 +1,7 @@
 # The two platforms of the build. A file foo_windows.cc replaces foo.cc in the
-# Windows build (same header), and foo.cc's tests go with it; the files listed
-# below belong to the POSIX side alone. The Linux build leaves every
-# *_windows.cc and *_windows_test.cc out.
+# Windows build (same header), and foo.cc's tests go with it; tests named
+# *_posix_test.cc and the files listed below belong to the POSIX side alone.
+# The Linux build leaves every *_windows.cc and *_windows_test.cc out.
 
 # POSIX-only sources and tests (the tmux and cupsd tests among them), by
 # path; a path ending in / is a whole folder.
@@ -28,8 +28,8 @@ function(zyl_posix_only source out)
   string(REGEX REPLACE "\\.cc$" "_windows.cc" replacement ${tested})
   file(RELATIVE_PATH tested_path ${CMAKE_SOURCE_DIR} ${dir}/${tested})
   set(${out} FALSE PARENT_SCOPE)
-  if(path IN_LIST ZYL_POSIX_ONLY OR tested_path IN_LIST ZYL_POSIX_ONLY OR
-     EXISTS ${dir}/${replacement})
+  if(name MATCHES "_posix_test\\.cc$" OR path IN_LIST ZYL_POSIX_ONLY OR
+     tested_path IN_LIST ZYL_POSIX_ONLY OR EXISTS ${dir}/${replacement})
     set(${out} TRUE PARENT_SCOPE)
   endif()
   foreach(entry ${ZYL_POSIX_ONLY})

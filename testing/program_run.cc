@@ -82,6 +82,10 @@ void program_signal(const RunningProgram& running, PendingSignal kind) {
                                                        : SIGHUP);
 }
 
+bool program_signal_sendable(PendingSignal) {
+  return true;
+}
+
 ProgramResult program_wait(const RunningProgram& running) {
   int status = 0;
   while (waitpid(running.pid, &status, 0) < 0 && errno == EINTR) {

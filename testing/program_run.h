@@ -37,6 +37,10 @@ RunningProgram program_start(const std::string& program, const std::vector<std::
 void program_interrupt(const RunningProgram& running);
 // Sends the signal that `kind` notes: SIGINT, SIGTERM or SIGHUP.
 void program_signal(const RunningProgram& running, PendingSignal kind);
+// True when program_signal can send `kind`: every kind on Linux; on Windows
+// only Ctrl-C, as no program can send another the events of a closed console
+// or a shut-down.
+bool program_signal_sendable(PendingSignal kind);
 // Waits for the program to end and collects what it wrote.
 ProgramResult program_wait(const RunningProgram& running);
 // Waits as program_wait does, but kills the program when it has not ended
