@@ -139,8 +139,9 @@ TEST(EndToEnd, DeviceWordWithASchedulerNameIsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ(run.status, 1) << word;
     EXPECT_EQ(last_line(run.output), "Error writing to device") << word;
   }
-  for (const char* name : {"2030.AP", "2030.apn", "preset.ap"})
+  for (const char* name : {"2030.AP", "2030.apn"})
     EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  // Where names are case-blind preset.ap is PRESET.AP itself: unchanged either way.
   EXPECT_EQ(dir.read("PRESET.AP"), presets);
 }
 

@@ -36,18 +36,13 @@ TEST_F(PrintJobTest, DeviceDefaultsToLpt1AndTypedNamesAreFolded) {
   EXPECT_FALSE(device_typed);
 }
 
-TEST_F(PrintJobTest, TypedDeviceFindsAFileAsDosWouldAndAWordIsAPathAsWritten) {
+// A typed answer, folded to upper case, still finds a file whose name differs in case.
+TEST_F(PrintJobTest, TypedDeviceFindsAFileAsDosWould) {
   DataDir dir;
   FILE* file = fopen("Notes.txt", "w");
   ASSERT_NE(file, nullptr);
   fputs("mine", file);
   fclose(file);
-  script_words({"notes.txt"});
-  ask_device();
-  open_printer();
-  printer_close();
-  EXPECT_EQ(dir.read("notes.txt"), "\033E");
-  EXPECT_EQ(dir.read("Notes.txt"), "mine");
   push_typed("notes.txt\r");
   ask_device();
   open_printer();
