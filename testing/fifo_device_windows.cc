@@ -4,7 +4,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "testing/fifo_device.h"
 
@@ -33,6 +35,22 @@ size_t FifoDevice::read_first() {
   char chunk[65536];
   DWORD count = 0;
   return ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) ? count : 0;
+}
+
+// The program's open connects to the pipe whether or not it is read: nothing
+// to open here.
+void FifoDevice::open_stalled() {}
+
+bool FifoDevice::wait_full() {
+  HANDLE pipe = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    DWORD held = 0;
+    if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &held, nullptr) && held >= PIPE_BUFFER)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 size_t FifoDevice::read_rest() {

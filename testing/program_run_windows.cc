@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "testing/print_isolation.h"
 #include "testing/program_run.h"
 #include "testing/scratch_file.h"
 
@@ -53,20 +54,24 @@ std::wstring quoted(const std::wstring& word) {
   return out + L"\"";
 }
 
-// The test's environment with the settings added (a setting replaces one of its name).
+// The test's environment with the print isolation's settings and then the
+// test's own: a setting replaces one of its name, and a NAME alone removes it.
 std::wstring environment_block(const std::vector<std::string>& settings) {
   std::vector<std::wstring> entries;
   wchar_t* inherited = GetEnvironmentStringsW();
   for (const wchar_t* entry = inherited; *entry != L'\0'; entry += wcslen(entry) + 1)
     entries.emplace_back(entry);
   FreeEnvironmentStringsW(inherited);
-  for (const std::string& setting : settings) {
+  std::vector<std::string> all = print_isolation();
+  all.insert(all.end(), settings.begin(), settings.end());
+  for (const std::string& setting : all) {
     std::wstring wide = wide_from_utf8(setting);
-    std::wstring name = wide.substr(0, wide.find(L'=') + 1);
+    size_t equals = wide.find(L'=');
+    std::wstring name = wide.substr(0, equals) + L'=';
     std::erase_if(entries, [&](const std::wstring& entry) {
       return _wcsnicmp(entry.c_str(), name.c_str(), name.size()) == 0;
     });
-    entries.push_back(wide);
+    if (equals != std::wstring::npos) entries.push_back(wide);
   }
   std::wstring block;
   for (const std::wstring& entry : entries) block += entry + L'\0';
@@ -77,6 +82,7 @@ std::wstring environment_block(const std::vector<std::string>& settings) {
 
 RunningProgram program_start(const std::string& program, const std::vector<std::string>& words,
                              const ProgramOptions& options) {
+  if (options.descriptor3 >= 0) throw std::runtime_error("no descriptor 3 on Windows");
   std::wstring path = wide_from_utf8(program);
   if (path.find(L'.', path.find_last_of(L"/\\") + 1) == std::wstring::npos) path += L".exe";
   std::wstring command_line = quoted(path);
@@ -117,6 +123,15 @@ void program_interrupt(const RunningProgram& running) {
   SetConsoleCtrlHandler(nullptr, FALSE);
 }
 
+void program_signal(const RunningProgram& running, PendingSignal kind) {
+  if (!program_signal_sendable(kind)) throw std::runtime_error("only Ctrl-C can be sent");
+  program_interrupt(running);
+}
+
+bool program_signal_sendable(PendingSignal kind) {
+  return kind == PendingSignal::INTERRUPT;
+}
+
 ProgramResult program_wait(const RunningProgram& running) {
   HANDLE process = LongToHandle(running.pid);
   WaitForSingleObject(process, INFINITE);
@@ -128,6 +143,16 @@ ProgramResult program_wait(const RunningProgram& running) {
   result.output = scratch_file_take(running.output);
   result.error = scratch_file_take(running.error);
   return result;
+}
+
+bool program_wait_bounded(const RunningProgram& running, ProgramResult* result) {
+  if (WaitForSingleObject(LongToHandle(running.pid), 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(LongToHandle(running.pid), 137);
+    program_wait(running);
+    return false;
+  }
+  *result = program_wait(running);
+  return true;
 }
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& words,

@@ -1,11 +1,8 @@
 // Command-line words on Windows: the wide command line split as the C runtime
-// splits it (CommandLineToArgvW), each word turned into code page 437; a
-// character the code page lacks becomes '?', as in the system's own ANSI words.
+// splits it (CommandLineToArgvW), each word as UTF-8, as Linux has them.
 #include <windows.h>
 
 #include <shellapi.h>
-
-#include <cwchar>
 
 #include "platform/command_words.h"
 #include "platform/wide_text_windows.h"
@@ -20,9 +17,10 @@ char** command_words(int argc, char** argv, int* count) {
   // Made once at start-up, for the whole run.
   char** words = new char*[wide_count + 1];
   for (int i = 0; i < wide_count; i++) {
-    size_t size = wcslen(wide[i]) + 1;
-    words[i] = new char[size];
-    cp437_from_wide(wide[i], words[i], size);
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    words[i] = new char[size > 0 ? size : 1];
+    words[i][0] = '\0';
+    utf8_from_wide(wide[i], words[i], static_cast<size_t>(size));
   }
   words[wide_count] = nullptr;
   LocalFree(wide);

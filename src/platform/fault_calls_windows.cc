@@ -7,6 +7,8 @@
 #include "platform/fault_injection.h"
 #include "platform/wide_text_windows.h"
 
+const int FAULT_INTERRUPTED = ERROR_OPERATION_ABORTED;
+
 namespace {
 
 // The system handle under a descriptor.
@@ -33,7 +35,7 @@ int region_error(int fd, size_t length, long long offset) {
       offset + static_cast<long long>(length) <= region->offset)
     return 0;
   static wchar_t wide[1024];
-  if (!wide_from_cp437(region->path, wide, sizeof wide / sizeof wide[0])) return 0;
+  if (!wide_from_utf8(region->path, wide, sizeof wide / sizeof wide[0])) return 0;
   HANDLE armed = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, 0, nullptr);
   if (armed == INVALID_HANDLE_VALUE) return 0;
@@ -81,7 +83,7 @@ long fault_pread(int fd, void* buffer, size_t length, long long offset) {
 int fault_open(const char* path, int flags, int) {
   if (int error = fault_take(FaultCall::OPEN, nullptr)) return static_cast<int>(fail_with(error));
   static wchar_t wide[32768];
-  if (!wide_from_cp437(path, wide, sizeof wide / sizeof wide[0])) {
+  if (!wide_from_utf8(path, wide, sizeof wide / sizeof wide[0])) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return -1;
   }

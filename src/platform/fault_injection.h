@@ -42,7 +42,7 @@ const FaultRegion* fault_region();
 // The system calls as the platform makes them, each through fault_take first:
 // an injected error sets errno and gives -1. On Windows the descriptors are the
 // C runtime's over system handles, the calls ReadFile, WriteFile and CreateFileW
-// (deny-none, the path in code page 437), and an error sets the last error.
+// (deny-none, the path in UTF-8), and an error sets the last error.
 long fault_write(int fd, const void* bytes, size_t length);
 long fault_read(int fd, void* buffer, size_t length);
 long fault_pread(int fd, void* buffer, size_t length, long long offset);

@@ -18,7 +18,7 @@ HANDLE transcript_output = INVALID_HANDLE_VALUE;
 bool input_is_console = false;
 bool output_is_console = false;
 DWORD saved_input_mode = 0;
-bool drop_next_line_feed = false;  // the LF of a CR LF pair
+KeyByteStream key_bytes = {false};
 
 enum class ReadResult { BYTE, END, INTERRUPTED };
 
@@ -44,9 +44,7 @@ uint16_t read_one_key() {
     ReadResult result = read_byte(&byte);
     if (result == ReadResult::INTERRUPTED) return VIDEO_NO_KEY;
     if (result == ReadResult::END) return PC_KEY_ESC;
-    bool line_feed_dropped = drop_next_line_feed && byte == '\n';
-    drop_next_line_feed = byte == '\r';
-    if (line_feed_dropped || byte == 0) continue;
+    if (key_byte_skipped(&key_bytes, byte)) continue;
     return pc_key_from_byte(byte);
   }
 }
@@ -85,7 +83,7 @@ void headless_video_start(int input, int output) {
   video_backend_set(VideoBackend::HEADLESS);
   key_input = reinterpret_cast<HANDLE>(_get_osfhandle(input));
   transcript_output = reinterpret_cast<HANDLE>(_get_osfhandle(output));
-  drop_next_line_feed = false;
+  key_bytes = {false};
   DWORD mode;
   output_is_console = GetConsoleMode(transcript_output, &mode);
   input_is_console = GetConsoleMode(key_input, &saved_input_mode);

@@ -1,6 +1,7 @@
 // Output devices on Windows: the DOS device names are the system's own,
 // printer:NAME and LPT1 with no port are spooler jobs, and any other answer is
-// a file, never one of the scheduler's.
+// a file, never one of the scheduler's. Paths are UTF-8 here (a typed answer's
+// code page 437 turned into it) and wide for the system.
 #include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/fault_injection.h"
 #include "platform/output_device.h"
@@ -52,7 +54,7 @@ bool is_same_as_scheduler_file(const BY_HANDLE_FILE_INFORMATION& target) {
   bool same = false;
   do {
     char name[MAX_PATH];
-    if (!cp437_from_wide(entry.cFileName, name, sizeof name) || !is_scheduler_name(name)) continue;
+    if (!utf8_from_wide(entry.cFileName, name, sizeof name) || !is_scheduler_name(name)) continue;
     HANDLE file = open_to_look(entry.cFileName);
     BY_HANDLE_FILE_INFORMATION info;
     if (file != INVALID_HANDLE_VALUE && file_identity(file, &info) &&
@@ -65,7 +67,7 @@ bool is_same_as_scheduler_file(const BY_HANDLE_FILE_INFORMATION& target) {
   return same;
 }
 
-// True when the path is, or may become, a scheduler file: its name has the
+// True when the path (UTF-8) is, or may become, a scheduler file: its name has the
 // form of one, or it is an existing file that is one under another name (a
 // link, a stream of it, a longer path).
 bool is_scheduler_file(const char* path, const wchar_t* wide) {
@@ -77,8 +79,9 @@ bool is_scheduler_file(const char* path, const wchar_t* wide) {
   bool scheduler = false;
   wchar_t final_path[MAX_PATH];
   DWORD length = GetFinalPathNameByHandleW(file, final_path, MAX_PATH, 0);
-  char final_name[MAX_PATH];
-  if (length > 0 && length < MAX_PATH && cp437_from_wide(final_path, final_name, MAX_PATH)) {
+  char final_name[MAX_PATH * 3];
+  if (length > 0 && length < MAX_PATH &&
+      utf8_from_wide(final_path, final_name, sizeof final_name)) {
     base_name(final_name, name, sizeof name);
     scheduler = is_scheduler_name(name);
   }
@@ -99,7 +102,7 @@ bool is_device_path(const char* path) {
 // opens a device path as it is.
 int file_open(const char* path) {
   static wchar_t wide[OUTPUT_DEVICE_NAME_MAX + 1];
-  if (!wide_from_cp437(path, wide, sizeof wide / sizeof wide[0])) return -1;
+  if (!wide_from_utf8(path, wide, sizeof wide / sizeof wide[0])) return -1;
   if (is_device_path(path)) return fault_open(path, O_WRONLY);
   if (is_scheduler_file(path, wide)) return -1;
   return fault_open(path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -116,7 +119,7 @@ const char* printer_name(const char* answer) {
 // A spooler job on the named printer.
 int printer_open(const char* name) {
   static wchar_t wide[OUTPUT_DEVICE_NAME_MAX + 1];
-  if (!wide_from_cp437(name, wide, sizeof wide / sizeof wide[0])) return -1;
+  if (!wide_from_utf8(name, wide, sizeof wide / sizeof wide[0])) return -1;
   return printer_job_open(wide);
 }
 
@@ -136,12 +139,20 @@ int port_open(const char* kind, int number) {
   return fault_open(path, O_WRONLY);
 }
 
-// LPTn: the path (or printer:NAME) in ZYLREPORT_LPTn, else the port; LPT1
-// with no port is the default printer.
+// The value of an environment variable as UTF-8, or nullptr when it is not set.
+const char* variable_value(const wchar_t* name) {
+  static char value[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
+  const wchar_t* wide = _wgetenv(name);
+  if (wide == nullptr || !utf8_from_wide(wide, value, sizeof value)) return nullptr;
+  return value;
+}
+
+// LPTn: the path (or printer:NAME) in ZYLREPORT_LPTn, used as written, else
+// the port; LPT1 with no port is the default printer.
 int printer_port_open(int number) {
-  char variable[] = "ZYLREPORT_LPT1";
-  variable[sizeof variable - 2] = static_cast<char>('0' + number);
-  if (const char* path = getenv(variable)) return path_open(path);
+  wchar_t variable[] = L"ZYLREPORT_LPT1";
+  variable[sizeof variable / sizeof variable[0] - 2] = static_cast<wchar_t>(L'0' + number);
+  if (const char* path = variable_value(variable)) return path_open(path);
   int fd = port_open("LPT", number);
   if (fd < 0 && number == 1) fd = printer_job_open(nullptr);
   return fd;
@@ -181,7 +192,7 @@ int serial_port_open(int number) {
 
 }  // namespace
 
-int output_device_open(const char* answer) {
+int output_device_open(const char* answer, bool typed) {
   size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
   if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
 
@@ -195,5 +206,11 @@ int output_device_open(const char* answer) {
         return serial_port_open(device->number);
     }
   }
-  return path_open(answer);
+  if (!typed) return path_open(answer);
+  // A typed answer is the field's code page 437 text; the file system matches
+  // its case itself.
+  static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
+  if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
+  if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
+  return path_open(converted);
 }

@@ -50,25 +50,19 @@ bool printer_job_owns(int fd) {
   return fd >= 0 && fd == job_fd;
 }
 
-bool printer_job_write(const char* bytes, size_t length, size_t* written) {
-  size_t done = 0;
-  while (done < length) {
-    size_t part = length - done;
-    DWORD count = 0;
-    if (int error = fault_take(FaultCall::WRITE, &part)) {
-      SetLastError(static_cast<DWORD>(error));
-    } else if (WritePrinter(printer, const_cast<char*>(bytes + done),
-                            part > 0x40000000 ? 0x40000000 : static_cast<DWORD>(part), &count) &&
-               count > 0) {
-      done += count;
-      continue;
-    }
-    job_failed = true;
-    *written = done;
-    return false;
+bool printer_job_write(const char* bytes, size_t length, size_t* count) {
+  DWORD written = 0;
+  if (int error = fault_take(FaultCall::WRITE, &length)) {
+    SetLastError(static_cast<DWORD>(error));
+  } else if (WritePrinter(printer, const_cast<char*>(bytes),
+                          length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length),
+                          &written) &&
+             written > 0) {
+    *count = written;
+    return true;
   }
-  *written = done;
-  return true;
+  job_failed = true;
+  return false;
 }
 
 void printer_job_close(bool commit) {

@@ -10,9 +10,10 @@
 int printer_job_open(const wchar_t* printer);
 // True when fd is the descriptor of the job in progress.
 bool printer_job_owns(int fd);
-// Sends bytes to the job; false when the spooler refuses them, which also
+// Sends bytes to the job in one WritePrinter, through the fault seam: *count
+// of them went (at least one). False when the spooler refused them, which also
 // marks the job as failed.
-bool printer_job_write(const char* bytes, size_t length, size_t* written);
+bool printer_job_write(const char* bytes, size_t length, size_t* count);
 // Ends the job: the spooler prints it when `commit` holds and no write failed,
 // and deletes it otherwise. The descriptor is closed.
 void printer_job_close(bool commit);

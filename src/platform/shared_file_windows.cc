@@ -8,9 +8,13 @@
 
 #include "platform/fault_injection.h"
 #include "platform/shared_file.h"
+#include "platform/signals.h"
 
 int shared_file_open(const char* name) {
-  int handle = fault_open(name, O_RDONLY);
+  int handle;
+  // An open cut short by the signal handler is made again unless the signal ends the program.
+  while ((handle = fault_open(name, O_RDONLY)) < 0 && GetLastError() == ERROR_OPERATION_ABORTED)
+    if (signal_pending() != PendingSignal::NONE) return SHARED_FILE_INTERRUPTED;
   if (handle < 0) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SHARED_FILE_NOT_FOUND

@@ -1,4 +1,4 @@
-// Console control events as the ending signals: the handler notes the first,
+// Console control events as the ending signals: the handler counts them, notes the first,
 // wakes a key wait and cuts short a read or write the main thread is blocked
 // in, and the main thread ends the program at its next check.
 #include <windows.h>
@@ -9,6 +9,7 @@
 namespace {
 
 volatile LONG pending = 0;  // a PendingSignal
+volatile LONG count = 0;
 HANDLE wake = nullptr;
 HANDLE main_thread = nullptr;
 
@@ -34,6 +35,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 int signals_on_console_event(unsigned long event) {
   PendingSignal kind = signal_for(event);
+  InterlockedIncrement(&count);
   InterlockedCompareExchange(&pending, static_cast<LONG>(kind), 0);
   CancelSynchronousIo(main_thread);
   SetEvent(wake);
@@ -55,8 +57,13 @@ PendingSignal signal_pending() {
   return static_cast<PendingSignal>(pending);
 }
 
+unsigned signal_count() {
+  return static_cast<unsigned>(count);
+}
+
 void signals_reset() {
   InterlockedExchange(&pending, 0);
+  InterlockedExchange(&count, 0);
   if (wake != nullptr) ResetEvent(wake);
 }
 

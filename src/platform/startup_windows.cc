@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/fault_injection.h"
 #include "platform/signals.h"
 #include "platform/startup.h"
 
@@ -13,7 +14,7 @@ void platform_startup() {
     intptr_t handle = _get_osfhandle(fd);
     if (handle != -1 && handle != -2) continue;
     // The lowest free descriptor is this one, as the lower ones are open.
-    int opened = _open("NUL", _O_RDWR | _O_BINARY);
+    int opened = fault_open("NUL", O_RDWR);
     if (opened >= 0 && opened != fd) {
       _dup2(opened, fd);
       _close(opened);

@@ -80,7 +80,7 @@ bool is_modifier(WORD virtual_key) {
 }
 
 // The PC key of a key press: the scan code and the character's code page 437
-// byte, as the BIOS gives them; Alt with a key gives the scan code alone.
+// byte, as the BIOS gives them; Alt with a key gives its Alt code.
 // VIDEO_NO_KEY for presses that are no key here (a character the code page
 // lacks, Ctrl or Alt with a key that has no character).
 uint16_t key_from_event(const KEY_EVENT_RECORD& event) {
@@ -91,7 +91,9 @@ uint16_t key_from_event(const KEY_EVENT_RECORD& event) {
   DWORD state = event.dwControlKeyState;
   bool control = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
   bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  if (alt && !control) return scan;  // Ctrl with Alt is AltGr, which types characters
+  // Ctrl with Alt is AltGr, which types characters; Alt alone with a key is
+  // that key's Alt code, as the PC gives it.
+  if (alt && !control) return character < 0x80 ? pc_key_alt(static_cast<uint8_t>(character)) : 0;
   if (character == 0) return control ? VIDEO_NO_KEY : scan;
   int byte = cp437_from_unicode(static_cast<char32_t>(character));
   if (byte < 0) return VIDEO_NO_KEY;

@@ -1,0 +1,60 @@
+// WriteFile (WritePrinter for a spooler job) under the device writes. A write
+// that the signal handler cut short (CancelSynchronousIo) is interrupted; a
+// pipe made non-blocking says by a count of 0 that it takes nothing now.
+#include <io.h>
+#include <windows.h>
+
+#include "platform/device_calls.h"
+#include "platform/fault_injection.h"
+#include "platform/printer_job_windows.h"
+#include "platform/process_end.h"
+
+namespace {
+
+// The system handle under a descriptor.
+HANDLE handle_of(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+}  // namespace
+
+DeviceCall device_call_write(int fd, const char* bytes, size_t length, size_t* count) {
+  if (printer_job_owns(fd))
+    return printer_job_write(bytes, length, count) ? DeviceCall::WROTE : DeviceCall::FAILED;
+  long written = fault_write(fd, bytes, length);
+  // A pipe that does not wait may take a write whole or not at all: a part of
+  // it may still fit.
+  for (size_t part = length / 2; written == 0 && part > 0; part /= 2)
+    written = fault_write(fd, bytes, part);
+  if (written > 0) {
+    *count = static_cast<size_t>(written);
+    return DeviceCall::WROTE;
+  }
+  if (written == 0) return DeviceCall::WOULD_BLOCK;
+  return GetLastError() == ERROR_OPERATION_ABORTED ? DeviceCall::INTERRUPTED : DeviceCall::FAILED;
+}
+
+// Only pipes can hold a write up for good: files, NUL and the spooler take
+// every byte, and the serial ports are opened without flow control.
+void device_call_nonblocking(int fd) {
+  HANDLE device = handle_of(fd);
+  DWORD mode = PIPE_NOWAIT;
+  if (!printer_job_owns(fd) && GetFileType(device) == FILE_TYPE_PIPE)
+    SetNamedPipeHandleState(device, &mode, nullptr, nullptr);
+}
+
+// Windows cannot wait for a pipe to take bytes: every wait is a sleep.
+int device_call_wait(int, int timeout_ms, bool) {
+  ULONGLONG start = GetTickCount64();
+  Sleep(static_cast<DWORD>(timeout_ms));
+  return static_cast<int>(GetTickCount64() - start);
+}
+
+// A spooler job is printed when the job itself closes it, and deleted when an
+// ending of the program closes it.
+void device_call_close(int fd) {
+  if (printer_job_owns(fd))
+    printer_job_close(!process_ending());
+  else
+    _close(fd);
+}
