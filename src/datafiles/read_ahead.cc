@@ -10,8 +10,8 @@ void read_ahead_start(ReadAhead* ahead, int handle, uint32_t offset, int size) {
   ahead->offset = offset;
   ahead->length = 0;
   if (ahead->probe == LockProbe::NONE)
-    ahead->length = shared_file_read(handle, ahead->bytes, std::min(size, READ_AHEAD_SIZE), offset,
-                                     LockProbe::NONE);
+    ahead->length =
+        shared_file_read_ahead(handle, ahead->bytes, std::min(size, READ_AHEAD_SIZE), offset);
 }
 
 int read_ahead_read(const ReadAhead* ahead, int handle, uint8_t* buffer, int size,

@@ -37,6 +37,11 @@ constexpr int SHARED_FILE_RETRY_DELAY_MS = 10;
 int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset,
                      LockProbe probe = LockProbe::REGION);
 
+// One try of a read for reading ahead, with no lock probe and no retries: a
+// probe over the whole file has just found no lock (Windows, which needs no
+// probe, refuses a read of a locked region itself, and that gives 0 bytes).
+int shared_file_read_ahead(int handle, uint8_t* buffer, int size, uint32_t offset);
+
 // Closes a handle that shared_file_open gave.
 void shared_file_close(int handle);
 

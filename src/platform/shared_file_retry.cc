@@ -21,6 +21,12 @@ int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset, Loc
   }
 }
 
+int shared_file_read_ahead(int handle, uint8_t* buffer, int size, uint32_t offset) {
+  if (size <= 0) return 0;
+  int count = shared_file_try_read(handle, buffer, size, offset, LockProbe::NONE);
+  return count == SHARED_FILE_REFUSED ? 0 : count;
+}
+
 void shared_file_wait_seam_set(void (*wait)()) {
   wait_seam = wait;
 }
