@@ -10,6 +10,7 @@ set(ZYL_POSIX_ONLY
   src/platform/fault_injection_test.cc
   src/platform/device_write_test.cc
   src/driver/terminal_run_test.cc
+  src/driver/concurrent_writer_test.cc
   testing/tmux_session.cc
   testing/console_demo_main.cc
   testing/console_demo_test.cc

@@ -1,7 +1,8 @@
 // Shared reading on Windows: CreateFileW with every kind of sharing allowed
 // (deny-none), ReadFile at an offset. A region another process has locked
-// fails the read with ERROR_LOCK_VIOLATION, which is DOS file sharing itself;
-// names are matched without regard to case by the file system.
+// fails the read with ERROR_LOCK_VIOLATION, which is DOS file sharing itself
+// and goes through the same retries as on Linux; names are matched without
+// regard to case by the file system.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -28,10 +29,21 @@ int shared_file_open(const char* name) {
   return handle;
 }
 
-int shared_file_read(int handle, uint8_t* buffer, int size, uint32_t offset) {
-  if (size <= 0) return 0;
+// Windows refuses a read of a locked region itself, so no probe is needed: a
+// read ahead that a lock refuses is only a read ahead missed, and its records
+// are then read on their own, each refused or not by the system.
+LockProbe shared_file_probe_whole(int) {
+  return LockProbe::NONE;
+}
+
+int shared_file_try_read(int handle, uint8_t* buffer, int size, uint32_t offset, LockProbe) {
   long count = fault_pread(handle, buffer, static_cast<size_t>(size), offset);
-  return count < 0 ? 0 : static_cast<int>(count);
+  if (count < 0) return GetLastError() == ERROR_LOCK_VIOLATION ? SHARED_FILE_REFUSED : 0;
+  return static_cast<int>(count);
+}
+
+void shared_file_retry_delay() {
+  Sleep(SHARED_FILE_RETRY_DELAY_MS);
 }
 
 void shared_file_close(int handle) {
