@@ -91,19 +91,6 @@ TEST_F(DailyTest, WholeJobAllocatesNothing) {
   EXPECT_EQ(dir.read("out.prn").size(), daily_job(kMarch1, 5, 2, 8, 18).size());
 }
 
-// The same for a virtual printer: starting zylpreview (found beside the test
-// program, as beside zylreport), the pipe and the commit allocate nothing either.
-TEST_F(DailyTest, WholeJobToAVirtualPrinterAllocatesNothing) {
-  DataDir dir(kOffice);
-  script_words({"out.pdf", "2", "8", "18", "3/1/1990", "5", "Y"});
-  push_typed("x");
-  AllocScope scope;
-  daily_report();
-  EXPECT_EQ(scope.count(), 0);
-  EXPECT_EQ(dir.read("out.pdf").substr(0, 5), "%PDF-");
-  EXPECT_NE(dir.read("out.pdf").find("%%EOF"), std::string::npos);
-}
-
 struct RefusalCase {
   const char* name;
   std::vector<std::string> words;

@@ -8,8 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "driver/daily_report.h"
+#include "testing/alloc_counter.h"
 #include "testing/data_dir.h"
+#include "testing/dialog_fixture.h"
+#include "testing/job_pages.h"
 #include "testing/program_run.h"
+#include "testing/script_words.h"
+#include "testing/test_console.h"
 
 namespace {
 
@@ -20,20 +26,27 @@ constexpr char kOffice[] =
     "appt 3/15/1990 14:00 15:00 Budget review\n"
     "preset weekday=2 9:00 9:30 Staff meeting\n";
 
+using VirtualPrinterJob = DialogTest;
+
+// A whole Daily job to a virtual printer: starting zylpreview (found beside the test
+// program, as beside zylreport), the pipe and the commit allocate nothing, as
+// for any device.
+TEST_F(VirtualPrinterJob, WholeDailyJobAllocatesNothing) {
+  DataDir dir(kOffice);
+  script_words({"out.pdf", "2", "8", "18", "3/1/1990", "5", "Y"});
+  push_typed("x");
+  AllocScope scope;
+  daily_report();
+  EXPECT_EQ(scope.count(), 0);
+  EXPECT_EQ(dir.read("out.pdf").substr(0, 5), "%PDF-");
+  EXPECT_NE(dir.read("out.pdf").find("%%EOF"), std::string::npos);
+}
+
 constexpr double POINTS_PER_DOT = 72.0 / 300;
 // Where poppler's box of a word begins above its baseline, in ems of the
 // face (the faces' ascent as poppler reads it from the PDF).
 constexpr double MONO_ASCENT = 0.603;
 constexpr double SANS_ASCENT = 0.729;
-
-// The last non-empty line of a transcript.
-std::string last_line(const std::string& text) {
-  size_t end = text.find_last_not_of('\n');
-  if (end == std::string::npos) return "";
-  size_t start = text.rfind('\n', end);
-  start = start == std::string::npos ? 0 : start + 1;
-  return text.substr(start, end - start + 1);
-}
 
 // What pdfinfo says after "key:", or "" when it reads no PDF.
 std::string pdfinfo(const std::string& file, const std::string& key) {
