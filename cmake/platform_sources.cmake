@@ -7,6 +7,8 @@
 # path; a path ending in / is a whole folder.
 set(ZYL_POSIX_ONLY
   src/platform/name_lookup.cc
+  src/platform/helper_device.cc
+  src/driver/virtual_printer_test.cc
   src/platform/fault_injection_test.cc
   src/platform/device_write_test.cc
   src/driver/terminal_run_test.cc

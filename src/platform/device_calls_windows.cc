@@ -7,7 +7,6 @@
 #include "platform/device_calls.h"
 #include "platform/fault_injection.h"
 #include "platform/printer_job_windows.h"
-#include "platform/process_end.h"
 
 namespace {
 
@@ -50,11 +49,18 @@ int device_call_wait(int, int timeout_ms, bool) {
   return static_cast<int>(GetTickCount64() - start);
 }
 
-// A spooler job is printed when the job itself closes it, and deleted when an
-// ending of the program closes it.
+// A spooler job closed without its finish is deleted: nothing of it prints.
 void device_call_close(int fd) {
   if (printer_job_owns(fd))
-    printer_job_close(!process_ending());
+    printer_job_close(false);
   else
     _close(fd);
+}
+
+// A spooler job is committed: the spooler prints it once it is whole.
+DeviceWriteStatus device_call_finish(int fd) {
+  if (printer_job_owns(fd))
+    return printer_job_close(true) ? DEVICE_WRITE_DONE : DEVICE_WRITE_FAILED;
+  _close(fd);
+  return DEVICE_WRITE_DONE;
 }

@@ -65,15 +65,14 @@ bool printer_job_write(const char* bytes, size_t length, size_t* count) {
   return false;
 }
 
-void printer_job_close(bool commit) {
-  if (job_fd < 0) return;
-  if (commit && !job_failed)
-    EndDocPrinter(printer);
-  else
-    SetJobW(printer, job, 0, nullptr, JOB_CONTROL_DELETE);
+bool printer_job_close(bool commit) {
+  if (job_fd < 0) return false;
+  bool printed = commit && !job_failed && EndDocPrinter(printer);
+  if (!printed) SetJobW(printer, job, 0, nullptr, JOB_CONTROL_DELETE);
   ClosePrinter(printer);
   _close(job_fd);
   printer = nullptr;
   job = 0;
   job_fd = -1;
+  return printed;
 }

@@ -14,6 +14,7 @@ bool printer_job_owns(int fd);
 // of them went (at least one). False when the spooler refused them, which also
 // marks the job as failed.
 bool printer_job_write(const char* bytes, size_t length, size_t* count);
-// Ends the job: the spooler prints it when `commit` holds and no write failed,
-// and deletes it otherwise. The descriptor is closed.
-void printer_job_close(bool commit);
+// Ends the job: committed, the spooler prints it once no write failed and
+// EndDocPrinter took it (true then); otherwise it is deleted (false). The
+// descriptor is closed either way.
+bool printer_job_close(bool commit);
