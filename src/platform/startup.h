@@ -6,6 +6,6 @@
 // (so that reading the clock later allocates nothing), ignores SIGPIPE (a
 // broken pipe is a failed write) and installs the ending signals' handlers.
 // On Windows: the standard handles and descriptors 0 to 2 on NUL where they
-// are missing, standard output and error in binary mode (no CR added to a line
-// end), and the console control handler.
+// are missing, and the console control handler (standard output and error are
+// in binary mode from before main).
 void platform_startup();

@@ -1,5 +1,5 @@
-// Process start-up on Windows: the standard handles, their line ends and the
-// ending signals.
+// Process start-up on Windows: the standard streams' line ends, the standard
+// handles and the ending signals.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -7,6 +7,15 @@
 #include "platform/fault_injection.h"
 #include "platform/signals.h"
 #include "platform/startup.h"
+
+namespace {
+
+// Standard output and error in binary mode before main runs, for --help and
+// --version too, which need no other start-up: line ends go out as the program
+// writes them, as on Linux, with no CR added.
+[[maybe_unused]] const int binary_streams = (_setmode(1, _O_BINARY), _setmode(2, _O_BINARY));
+
+}  // namespace
 
 void platform_startup() {
   const DWORD standard[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
@@ -21,8 +30,5 @@ void platform_startup() {
     }
     SetStdHandle(standard[fd], reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
   }
-  // Line ends as the program writes them, as on Linux: no CR added.
-  _setmode(1, _O_BINARY);
-  _setmode(2, _O_BINARY);
   signals_install();
 }
