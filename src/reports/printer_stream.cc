@@ -15,6 +15,12 @@ namespace {
 
 int printer_fd = -1;
 
+// "00" to "99", so that a number's digits come two a division.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Sends the buffer to the device. A signal's interruption is checked (it may
 // end the program, and the exit hook then flushes what is still unwritten);
 // any other failure ends the program with nothing left to flush.
@@ -74,20 +80,33 @@ void printer_put_text(const char* text, size_t limit) {
 }
 
 void printer_put_number(int value, int width, char pad) {
-  char text[11];  // a sign and the 10 digits of a 32-bit magnitude, built from the end
-  char* end = text + sizeof text;
-  char* start = end;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
   bool negative = value < 0;
-  int padding = width - static_cast<int>(end - start) - (negative ? 1 : 0);
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  int digits = magnitude < 10      ? 1
+               : magnitude < 100   ? 2
+               : magnitude < 1000  ? 3
+               : magnitude < 10000 ? 4
+                                   : 5;
+  for (unsigned limit = 100000; digits < 10 && magnitude >= limit; limit *= 10) digits++;
   if (negative && pad == '0') printer_put('-');  // zeros go between the sign and the digits
-  for (; padding > 0; padding--) printer_put(pad);
-  if (negative && pad != '0') *--start = '-';
-  printer_write(start, static_cast<size_t>(end - start));
+  for (int padding = width - digits - (negative ? 1 : 0); padding > 0; padding--) printer_put(pad);
+  if (negative && pad != '0') printer_put('-');
+  // The digits go straight into the buffer, last first and two at a time;
+  // only near its end through `text`.
+  char text[10];
+  bool direct = static_cast<size_t>(digits) < PRINTER_BUFFER_SIZE - printer_used;
+  char* first = direct ? printer_buffer + printer_used : text;
+  char* out = first + digits;
+  for (; magnitude >= 10; magnitude /= 100) {
+    const char* pair = DIGIT_PAIRS + 2 * (magnitude % 100);
+    *--out = pair[1];
+    *--out = pair[0];
+  }
+  if (out > first) *--out = static_cast<char>('0' + magnitude);
+  if (direct)
+    printer_used += static_cast<size_t>(digits);
+  else
+    printer_fill(text, static_cast<size_t>(digits));
 }
 
 void printer_close() {
