@@ -51,6 +51,16 @@ void printer_exit_flush() {
   printer_used = 0;
 }
 
+// The number of decimal digits of n, 1 for 0; the short ones found at once.
+int decimal_digits(unsigned n) {
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  if (n < 1000) return 3;
+  int digits = 4;
+  for (unsigned limit = 10000; digits < 10 && n >= limit; limit *= 10) digits++;
+  return digits;
+}
+
 }  // namespace
 
 void printer_attach(int fd) {
@@ -82,12 +92,7 @@ void printer_put_text(const char* text, size_t limit) {
 void printer_put_number(int value, int width, char pad) {
   bool negative = value < 0;
   unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  int digits = magnitude < 10      ? 1
-               : magnitude < 100   ? 2
-               : magnitude < 1000  ? 3
-               : magnitude < 10000 ? 4
-                                   : 5;
-  for (unsigned limit = 100000; digits < 10 && magnitude >= limit; limit *= 10) digits++;
+  int digits = decimal_digits(magnitude);
   if (negative && pad == '0') printer_put('-');  // zeros go between the sign and the digits
   for (int padding = width - digits - (negative ? 1 : 0); padding > 0; padding--) printer_put(pad);
   if (negative && pad != '0') printer_put('-');

@@ -73,9 +73,11 @@ TEST(PrinterStream, TextStopsAtItsNulOrItsLimit) {
 
 // The numbers come out as printf's "%*d" and "%0*d" make them, at every edge.
 TEST(PrinterStream, NumbersAsPrintfWritesThem) {
-  const int values[] = {0,     1,     -1,         5,       -5,       9,      10,
-                        -10,   59,    99,         100,     2400,     3146,   -32768,
-                        32767, 65535, 1000000000, INT_MAX, -INT_MAX, INT_MIN};
+  const int values[] = {0,         1,          -1,      5,        -5,       9,        10,
+                        -10,       59,         99,      100,      999,      1000,     2400,
+                        3146,      9999,       10000,   -32768,   32767,    65535,    99999,
+                        100000,    999999,     1000000, 9999999,  10000000, 99999999, 100000000,
+                        999999999, 1000000000, INT_MAX, -INT_MAX, INT_MIN};
   const int widths[] = {0, 1, 2, 3, 5, 11, 14};
   for (int value : values) {
     for (int width : widths) {
