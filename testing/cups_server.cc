@@ -178,6 +178,10 @@ void CupsServer::freeze() {
   kill(pid_, SIGSTOP);
 }
 
+void CupsServer::thaw() {
+  kill(pid_, SIGCONT);
+}
+
 std::vector<std::string> CupsServer::client_environment() const {
   return {"CUPS_SERVER=127.0.0.1:" + std::to_string(port_), "HOME=" + folder_ + "/home", "LPDEST",
           "PRINTER"};

@@ -11,7 +11,7 @@
 struct ServerJob {
   int id;
   std::string title;
-  std::string state;   // pending, held, processing, stopped, canceled, aborted, completed
+  std::string state;   // as IPP names it: pending, pending-held, processing, canceled...
   std::string format;  // the document format it was sent in
 };
 
@@ -37,6 +37,8 @@ class CupsServer {
   void stop();
   // Freezes cupsd (SIGSTOP): connections are still taken, and never answered.
   void freeze();
+  // Lets a frozen cupsd go on (SIGCONT).
+  void thaw();
 
   // CUPS_SERVER, HOME, LPDEST and PRINTER for a client of this server, with no
   // default destination but the server's own.

@@ -37,7 +37,7 @@ int ask_copies() {
 }
 
 void open_printer() {
-  int fd = output_device_open(device_name, device_typed);
+  int fd = output_device_open(device_name, device_typed, job_title);
   if (fd < 0) {
     // An open that a signal cut short (a pipe with no reader yet) ends as that signal.
     check_interrupt();

@@ -1,8 +1,9 @@
-// Output devices: DOS device names mapped to the machine's ports, and file
-// paths (typed ones matched without regard to case), never one of the
-// scheduler's files.
+// Output devices: DOS device names mapped to the machine's ports, printer
+// addresses handed to zylprint, and file paths (typed ones matched without
+// regard to case), never one of the scheduler's files.
 #include "platform/output_device.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -81,14 +82,34 @@ int file_open(const char* path) {
   return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
-// LPTn: the path in ZYLREPORT_LPTn, else /dev/lp(n-1) or /dev/usb/lp(n-1) where it exists.
-int printer_port_open(int number) {
+// True for a printer address: cups: (and cups:NAME), or SCHEME:// for any
+// scheme, which zylprint refuses unless it knows it.
+bool is_printer_address(const char* answer) {
+  if (name_equal_nocase(answer, "cups:", 5)) return true;
+  const char* p = answer;
+  if (!isalpha(static_cast<unsigned char>(*p))) return false;
+  while (isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.') p++;
+  return strncmp(p, "://", 3) == 0;
+}
+
+// A print server or network printer: zylprint checks the address whole and
+// takes the job for it, named job_title.
+int printer_address_open(const char* address, const char* job_title) {
+  const char* const options[] = {"--title", job_title, nullptr};
+  return helper_device_open("zylprint", address, *job_title != '\0' ? options : nullptr);
+}
+
+// LPTn: the path or printer address in ZYLREPORT_LPTn, else /dev/lp(n-1) or
+// /dev/usb/lp(n-1) where it exists, else for LPT1 the CUPS default destination.
+int printer_port_open(int number, const char* job_title) {
   char variable[] = "ZYLREPORT_LPT1";
   variable[sizeof variable - 2] = static_cast<char>('0' + number);
-  if (const char* path = getenv(variable)) return file_open(path);
+  if (const char* value = getenv(variable))
+    return is_printer_address(value) ? printer_address_open(value, job_title) : file_open(value);
   char path[32];
   snprintf(path, sizeof path, "/dev/lp%d", number - 1);
   if (access(path, F_OK) != 0) snprintf(path, sizeof path, "/dev/usb/lp%d", number - 1);
+  if (number == 1 && access(path, F_OK) != 0) return printer_address_open("cups:", job_title);
   return open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
@@ -154,7 +175,7 @@ bool resolve_nocase(const char* path, char* out, size_t size) {
 
 }  // namespace
 
-int output_device_open(const char* answer, bool typed) {
+int output_device_open(const char* answer, bool typed, const char* job_title) {
   size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
   if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
 
@@ -163,17 +184,19 @@ int output_device_open(const char* answer, bool typed) {
       case DosDeviceKind::NUL:
         return open("/dev/null", O_WRONLY | O_CLOEXEC);
       case DosDeviceKind::PRINTER:
-        return printer_port_open(device->number);
+        return printer_port_open(device->number, job_title);
       case DosDeviceKind::SERIAL:
         return serial_port_open(device->number);
     }
   }
-  if (!typed) return file_open(answer);
+  if (!typed)
+    return is_printer_address(answer) ? printer_address_open(answer, job_title) : file_open(answer);
 
   static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
   static char resolved[PATH_MAX];
   if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
   if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
+  if (is_printer_address(converted)) return printer_address_open(converted, job_title);
   if (!resolve_nocase(converted, resolved, sizeof resolved)) return -1;
   return file_open(resolved);
 }

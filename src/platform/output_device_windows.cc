@@ -192,7 +192,8 @@ int serial_port_open(int number) {
 
 }  // namespace
 
-int output_device_open(const char* answer, bool typed) {
+// The spooler names its jobs "zylreport"; the job's own name is not used yet.
+int output_device_open(const char* answer, bool typed, const char* /*job_title*/) {
   size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
   if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
 
