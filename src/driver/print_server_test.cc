@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "testing/cups_server.h"
 #include "testing/data_dir.h"
+#include "testing/pdf_info.h"
 #include "testing/program_run.h"
 #include "testing/socket_listener.h"
 
@@ -60,12 +61,19 @@ std::string last_line(const std::string& text) {
   return text.substr(start, end - start + 1);
 }
 
+// Settings for a client of the server, with more added.
+std::vector<std::string> client_of(const CupsServer& server,
+                                   const std::vector<std::string>& more = {}) {
+  std::vector<std::string> environment = server.client_environment();
+  environment.insert(environment.end(), more.begin(), more.end());
+  return environment;
+}
+
 // Runs zylreport with the words, as a client of the server.
 ProgramResult zylreport(const CupsServer& server, const std::vector<std::string>& words,
                         const std::vector<std::string>& more = {}) {
   ProgramOptions options;
-  options.environment = server.client_environment();
-  options.environment.insert(options.environment.end(), more.begin(), more.end());
+  options.environment = client_of(server, more);
   return run_program(kProgram, words, options);
 }
 
@@ -136,6 +144,15 @@ TEST_F(PrintServerTest, DailyJobOnAQueueIsItsPrnFileByteForByte) {
   std::vector<ServerJob> jobs = server.jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].title, "zylreport Daily THURSDAY  MARCH 1, 1990");
+}
+
+TEST_F(PrintServerTest, PdfAskedForArrivesWithEveryPage) {
+  ProgramResult run = zylreport(server, daily_words("cups:Office?format=pdf", 3, 2));
+  EXPECT_EQ(last_line(run.output), "Program terminated by user") << run.output;
+  ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
+  std::ofstream("got.pdf", std::ios::binary) << printer.jobs()[0];
+  EXPECT_EQ(pdfinfo_line("got.pdf", "Pages:"), "Pages:           6");
+  EXPECT_EQ(pdfinfo_line("got.pdf", "Page size:"), "Page size:       612 x 792 pts (letter)");
 }
 
 TEST_F(PrintServerTest, TypedAddressFindsTheQueueInAnyCase) {
@@ -251,6 +268,20 @@ TEST_F(PrintServerTest, InterruptCancelsTheJob) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].state, "canceled");
   expect_only_marker_arrives(server, &printer);
+}
+
+TEST_F(PrintServerTest, ServerThatStallsInTheMiddle) {
+  RunningProgram running = program_start(
+      kProgram, daily_words("cups:Office", 300, 20),
+      {.input = "", .environment = client_of(server, {"ZYLPRINT_TEST_DEADLINE_MS=300"})});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server.jobs().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  server.freeze();
+  ProgramResult run = program_wait(running);
+  server.thaw();
+  EXPECT_EQ(last_line(run.output), "Error writing to device") << run.output;
+  EXPECT_NE(run.output.find("Printing appointments for"), std::string::npos);
 }
 
 TEST_F(PrintServerTest, IppJobEndedInItsMiddleNeverReachesTheServer) {
