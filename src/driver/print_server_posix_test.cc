@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "testing/cups_server.h"
 #include "testing/data_dir.h"
+#include "testing/job_pages.h"
 #include "testing/pdf_info.h"
 #include "testing/program_run.h"
 #include "testing/socket_listener.h"
@@ -39,27 +40,6 @@ constexpr char kDamagedSecondDay[] =
     "appt 3/1/1990 9:30 10:00 Dentist\n"
     "appt 3/2/1990 8:00 8:30 Early call\n"
     "patch 1990.AP record 3 magic 0\n";
-
-// A job with the minute of its print stamps ("Printed m/d/yyyy h:mmx") masked,
-// so that two runs compare whatever the clock did between them.
-std::string stamps_masked(std::string job) {
-  const std::string stamp = "Printed ";
-  for (size_t at = job.find(stamp); at != std::string::npos; at = job.find(stamp, at + 1)) {
-    size_t end = job.find('\n', at);
-    if (end == std::string::npos) end = job.size();
-    job.replace(at + stamp.size(), end - at - stamp.size(), "(time)");
-  }
-  return job;
-}
-
-// The last non-empty line of a transcript: the program's final message.
-std::string last_line(const std::string& text) {
-  size_t end = text.find_last_not_of('\n');
-  if (end == std::string::npos) return "";
-  size_t start = text.rfind('\n', end);
-  start = start == std::string::npos ? 0 : start + 1;
-  return text.substr(start, end - start + 1);
-}
 
 // Settings for a client of the server, with more added.
 std::vector<std::string> client_of(const CupsServer& server,
@@ -139,7 +119,7 @@ TEST_F(PrintServerTest, DailyJobOnAQueueIsItsPrnFileByteForByte) {
   EXPECT_NE(to_queue.output.find("Printing appointments for THURSDAY  MARCH 1, 1990"),
             std::string::npos);
   ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
-  EXPECT_EQ(stamps_masked(printer.jobs()[0]), stamps_masked(dir.read("march.prn")));
+  EXPECT_EQ(masked(printer.jobs()[0]), masked(dir.read("march.prn")));
   // One job, both copies in it, named after the report.
   std::vector<ServerJob> jobs = server.jobs();
   ASSERT_EQ(jobs.size(), 1u);
@@ -177,7 +157,7 @@ TEST_F(PrintServerTest, Lpt1WithNoPortGoesToTheDefaultDestination) {
   ProgramResult run = zylreport(server, daily_words(";", 1), {"ZYLREPORT_LPT1"});
   EXPECT_EQ(last_line(run.output), "Program terminated by user") << run.output;
   ASSERT_TRUE(printer.wait_for_jobs(1)) << server.error_log();
-  EXPECT_EQ(stamps_masked(printer.jobs()[0]), stamps_masked(dir.read("march.prn")));
+  EXPECT_EQ(masked(printer.jobs()[0]), masked(dir.read("march.prn")));
 }
 
 TEST_F(PrintServerTest, EnterThroughEveryQuestionPrintsTodayOnTheDefaultDestination) {
@@ -300,7 +280,7 @@ TEST(PrintOnSocket, DailyJobArrivesByteForByte) {
   ProgramResult run = run_program(kProgram, daily_words(printer.uri(), 2));
   EXPECT_EQ(last_line(run.output), "Program terminated by user") << run.output;
   ASSERT_TRUE(printer.wait_for_jobs(1));
-  EXPECT_EQ(stamps_masked(printer.jobs()[0]), stamps_masked(dir.read("march.prn")));
+  EXPECT_EQ(masked(printer.jobs()[0]), masked(dir.read("march.prn")));
 }
 
 TEST(PrintOnSocket, JobEndedInItsMiddleSendsNothing) {
