@@ -123,7 +123,7 @@ TEST_F(PrintServerTest, DailyJobOnAQueueIsItsPrnFileByteForByte) {
   // One job, both copies in it, named after the report.
   std::vector<ServerJob> jobs = server.jobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].title, "zylreport Daily THURSDAY  MARCH 1, 1990");
+  EXPECT_EQ(jobs[0].title, "zylreport Daily THURSDAY MARCH 1, 1990");
 }
 
 TEST_F(PrintServerTest, PdfAskedForArrivesWithEveryPage) {

@@ -1,6 +1,8 @@
 // The shared dialog steps and the print loop with collated copies.
 #include "driver/report_dialog.h"
 
+#include "calendar/day_number.h"
+#include "calendar/names.h"
 #include "console/ending.h"
 #include "console/format.h"
 #include "console/screen.h"
@@ -32,14 +34,19 @@ void report_print_page(const ReportJob& job, int32_t k) {
   }
 }
 
-// Names the job as a print server shows it: the report and its first page's title.
+// Names the job as a print server shows it: the report and its first page's
+// title, the day written with single spaces ("THURSDAY MARCH 1, 1990").
 void report_name_job(const ReportJob& job) {
   char title[64];
   const char* report = "Daily";
   switch (job.kind) {
-    case ReportKind::DAILY:
-      format_day_title(title, job.first_day);
+    case ReportKind::DAILY: {
+      int month, day, year;
+      day_to_date(month, day, year, job.first_day);
+      buf_printf(title, "%s %s %d, %d", WEEKDAY_CAPITAL[day_weekday(job.first_day)],
+                 MONTH_CAPITAL[month - 1], day, year);
       break;
+    }
     case ReportKind::WEEKLY:
       report = "Weekly";
       format_week_title(title, job.first_day);

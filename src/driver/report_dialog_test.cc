@@ -79,7 +79,7 @@ struct JobNameCase {
 
 TEST_F(ReportDialogTest, ConfirmedJobIsNamedAfterItsReportAndFirstPage) {
   const JobNameCase cases[] = {
-      {{ReportKind::DAILY, 1, 5, 24896, 7, 20, 0, 0}, "zylreport Daily THURSDAY  MARCH 1, 1990"},
+      {{ReportKind::DAILY, 1, 5, 24896, 7, 20, 0, 0}, "zylreport Daily THURSDAY MARCH 1, 1990"},
       {{ReportKind::WEEKLY, 2, 3, 25201, 7, 20, 0, 0},
        "zylreport Weekly Week of SUN 12/30/1990 - SAT 1/5/1991"},
       {{ReportKind::MONTHLY, 1, 3, 0, 0, 0, 11, 1990}, "zylreport Monthly NOVEMBER 1990"},
