@@ -7,6 +7,7 @@
 //   bench_floor weekly M/D/YYYY WEEKS
 //   bench_floor monthly M YYYY MONTHS
 //   bench_floor                      (start-up alone)
+// A last word COPIES repeats the job, as the collated copies of a report do.
 //
 // The Daily page reads the notes of the entries it prints, and which those
 // are depends on the day's sorted list and its rows; so for Daily the floor
@@ -296,21 +297,29 @@ static void monthly(int month, int year, int months) {
 }
 
 int main(int argc, char** argv) {
-  int m, d, y;
   if (argc == 1) return 0;
-  if (argc == 6 && strcmp(argv[1], "daily") == 0 && sscanf(argv[2], "%d/%d/%d", &m, &d, &y) == 3)
-    daily(day_number(m, d, y), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
-  else if (argc == 4 && strcmp(argv[1], "weekly") == 0 &&
-           sscanf(argv[2], "%d/%d/%d", &m, &d, &y) == 3)
-    weekly(day_number(m, d, y), atoi(argv[3]));
-  else if (argc == 5 && strcmp(argv[1], "monthly") == 0)
-    monthly(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
-  else {
+  const char* kind = argv[1];
+  int words = strcmp(kind, "daily") == 0     ? 6
+              : strcmp(kind, "weekly") == 0  ? 4
+              : strcmp(kind, "monthly") == 0 ? 5
+                                             : 0;
+  int m = 0, d = 0, y = 0;
+  if (words == 0 || (argc != words && argc != words + 1) ||
+      (words != 5 && sscanf(argv[2], "%d/%d/%d", &m, &d, &y) != 3)) {
     fputs(
         "usage: bench_floor [daily M/D/YYYY DAYS H1 H2 | weekly M/D/YYYY WEEKS |"
-        " monthly M YYYY MONTHS]\n",
+        " monthly M YYYY MONTHS] [COPIES]\n",
         stderr);
     return 2;
+  }
+  int copies = argc > words ? atoi(argv[words]) : 1;
+  for (int copy = 0; copy < copies; copy++) {
+    if (words == 6)
+      daily(day_number(m, d, y), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
+    else if (words == 4)
+      weekly(day_number(m, d, y), atoi(argv[3]));
+    else
+      monthly(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]));
   }
   return 0;
 }
