@@ -5,6 +5,9 @@
 //   bench_timer [--out FILE] COMMAND [ARG]...   standard input /dev/null,
 //                                               standard output FILE (/dev/null)
 //   bench_timer --pty COMMAND [ARG]...          on a new 80 x 25 pseudo-terminal
+//   --pin before either runs the command on one CPU, the last it may use, so
+//   that runs compared with each other do not move between CPUs (the timer
+//   itself, which reads the terminal's output, stays free to run elsewhere)
 //
 // On the pseudo-terminal the output is read as fast as a terminal would take
 // it, and Esc is typed once the pause line after a job ("... ESC to abort")
@@ -12,7 +15,7 @@
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -59,6 +62,7 @@ static void drain_terminal(int master) {
 
 int main(int argc, char** argv) {
   int pty = 0;
+  int pin = 0;
   const char* out = "/dev/null";
   int first = 1;
   for (; first < argc && argv[first][0] == '-'; first++) {
@@ -66,11 +70,13 @@ int main(int argc, char** argv) {
       pty = 1;
     else if (strcmp(argv[first], "--out") == 0 && first + 1 < argc)
       out = argv[++first];
+    else if (strcmp(argv[first], "--pin") == 0)
+      pin = 1;
     else
       break;
   }
   if (first >= argc) {
-    fputs("usage: bench_timer [--pty | --out FILE] COMMAND [ARG]...\n", stderr);
+    fputs("usage: bench_timer [--pin] [--pty | --out FILE] COMMAND [ARG]...\n", stderr);
     return 2;
   }
 
@@ -103,6 +109,14 @@ int main(int argc, char** argv) {
       if (in < 0 || fd < 0) _exit(127);
       dup2(in, 0);
       dup2(fd, 1);
+    }
+    cpu_set_t cpus;
+    if (pin && sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+      int last = CPU_SETSIZE - 1;
+      while (last > 0 && !CPU_ISSET(last, &cpus)) last--;
+      CPU_ZERO(&cpus);
+      CPU_SET(last, &cpus);
+      sched_setaffinity(0, sizeof cpus, &cpus);
     }
     execvp(argv[first], argv + first);
     _exit(127);
