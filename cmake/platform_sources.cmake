@@ -82,3 +82,15 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/testing/wine_run)
   set(ZYL_TEST_PATH_PREFIX "Z:")
 endif()
+
+# Registers the test binary `target` as `count` tests, each running one shard
+# of its tests under the emulator.
+function(zyl_wine_shards target count)
+  math(EXPR last "${count} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}_shard${shard} COMMAND ${target})
+    set_tests_properties(${target}_shard${shard} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
