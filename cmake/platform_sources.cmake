@@ -1,5 +1,6 @@
 # The two platforms of the build. A file foo_windows.cc replaces foo.cc in the
-# Windows build (same header), and foo.cc's tests go with it; tests named
+# Windows build (same header), and foo.cc's tests go with it; *_windows_test.cc
+# and *_windows_main.cc are Windows tests and programs; tests named
 # *_posix_test.cc and the files listed below belong to the POSIX side alone.
 # The Linux build leaves every *_windows.cc and *_windows_test.cc out.
 
@@ -47,7 +48,7 @@ endfunction()
 function(zyl_platform_sources var)
   set(kept)
   foreach(source ${${var}})
-    if(source MATCHES "_windows(_test)?\\.cc$")
+    if(source MATCHES "_windows(_test|_main)?\\.cc$")
       if(WIN32)
         list(APPEND kept ${source})
       endif()

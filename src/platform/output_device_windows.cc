@@ -22,13 +22,17 @@ namespace {
 constexpr char PRINTER_PREFIX[] = "printer:";
 constexpr size_t PRINTER_PREFIX_LENGTH = sizeof PRINTER_PREFIX - 1;
 
-// The last component of a path as Windows opens it: after the last '\', '/'
-// or drive colon, with the trailing dots and blanks that Windows drops dropped.
+// The name of the file a path's last component opens on Windows: after the
+// last '\' or '/' (and a drive's colon), up to a stream's colon (NAME:STREAM
+// is a stream of NAME), with the trailing dots and blanks that Windows drops
+// dropped.
 void base_name(const char* path, char* out, size_t size) {
   const char* start = path;
-  for (const char* p = path; *p != '\0'; p++)
-    if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
-  size_t length = strlen(start);
+  if (((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':') start = path + 2;
+  for (const char* p = start; *p != '\0'; p++)
+    if (*p == '\\' || *p == '/') start = p + 1;
+  const char* stream = strchr(start, ':');
+  size_t length = stream != nullptr ? static_cast<size_t>(stream - start) : strlen(start);
   while (length > 0 && (start[length - 1] == '.' || start[length - 1] == ' ')) length--;
   if (length >= size) length = size - 1;
   memcpy(out, start, length);
