@@ -23,6 +23,8 @@ void deliver_signal(PendingSignal kind) {
                 : kind == PendingSignal::TERMINATE ? CTRL_SHUTDOWN_EVENT
                                                    : CTRL_CLOSE_EVENT;
   signals_install();
+  // The wake event is set again by this event's handler, once it has noted it.
+  ResetEvent(signal_wake_event());
   HANDLE thread =
       CreateThread(nullptr, 0, run_handler, reinterpret_cast<void*>(uintptr_t{event}), 0, nullptr);
   WaitForSingleObject(signal_wake_event(), INFINITE);

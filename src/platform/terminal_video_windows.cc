@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console_keys_windows.h"
 #include "platform/cp437.h"
 #include "platform/memory_video.h"
 #include "platform/pc_keys.h"
@@ -42,62 +43,6 @@ void write_all(HANDLE handle, const char* text, DWORD length) {
 // The input mode while a key is awaited (Ctrl-C is a key) or not (Ctrl-C is a signal).
 void set_interrupt_key(bool on) {
   SetConsoleMode(input, on ? ENABLE_PROCESSED_INPUT : 0);
-}
-
-// The character a key without one has on a PC keyboard (some consoles give
-// Esc, Enter, Backspace and Tab no character).
-wchar_t character_of_key(WORD virtual_key) {
-  switch (virtual_key) {
-    case VK_ESCAPE:
-      return 27;
-    case VK_RETURN:
-      return 13;
-    case VK_BACK:
-      return 8;
-    case VK_TAB:
-      return 9;
-    default:
-      return 0;
-  }
-}
-
-// True for a key that only changes others: Shift, Ctrl, Alt, the locks, Windows.
-bool is_modifier(WORD virtual_key) {
-  switch (virtual_key) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_APPS:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The PC key of a key press: the scan code and the character's code page 437
-// byte, as the BIOS gives them; Alt with a key gives its Alt code.
-// VIDEO_NO_KEY for presses that are no key here (a character the code page
-// lacks, Ctrl or Alt with a key that has no character).
-uint16_t key_from_event(const KEY_EVENT_RECORD& event) {
-  if (is_modifier(event.wVirtualKeyCode)) return VIDEO_NO_KEY;
-  wchar_t character = event.uChar.UnicodeChar;
-  if (character == 0) character = character_of_key(event.wVirtualKeyCode);
-  auto scan = static_cast<uint16_t>((event.wVirtualScanCode & 0xFF) << 8);
-  DWORD state = event.dwControlKeyState;
-  bool control = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  // Ctrl with Alt is AltGr, which types characters; Alt alone with a key is
-  // that key's Alt code, as the PC gives it.
-  if (alt && !control) return character < 0x80 ? pc_key_alt(static_cast<uint8_t>(character)) : 0;
-  if (character == 0) return control ? VIDEO_NO_KEY : scan;
-  int byte = cp437_from_unicode(static_cast<char32_t>(character));
-  if (byte < 0) return VIDEO_NO_KEY;
-  return static_cast<uint16_t>(scan | byte);
 }
 
 // Exit hook: shows the last screen, gives the user's buffer and input mode
@@ -218,7 +163,7 @@ uint16_t terminal_video_wait_key() {
       break;
     }
     if (count == 0 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
-    key = key_from_event(record.Event.KeyEvent);
+    key = console_key(record.Event.KeyEvent);
     if (key != VIDEO_NO_KEY && record.Event.KeyEvent.wRepeatCount > 1) {
       repeated_key = key;
       repeats_left = record.Event.KeyEvent.wRepeatCount - 1;
