@@ -95,3 +95,23 @@ function(zyl_wine_shards target count)
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
+
+# With ZYL_LINUX_BUILD naming a Linux build folder, its zyl_wine_tests (the
+# Windows programs run under Wine beside the Linux ones) are tests of this
+# build too, one a test, run as Linux programs and told where this build is.
+function(zyl_wine_linux_tests)
+  set(ZYL_LINUX_BUILD "" CACHE PATH "A Linux build whose zyl_wine_tests this build's tests run")
+  if(NOT ZYL_LINUX_BUILD)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/testing/wine/*_test.cc)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^TEST(_F)?\\(")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\2.\\3" name
+                           "${line}")
+      add_test(NAME ${name} COMMAND ${ZYL_LINUX_BUILD}/zyl_wine_tests --gtest_filter=${name})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "ZYL_WINDOWS_BUILD=${CMAKE_BINARY_DIR}")
+    endforeach()
+  endforeach()
+endfunction()

@@ -8,6 +8,7 @@
 #include "driver/menu.h"
 #include "driver/screens.h"
 #include "platform/command_words.h"
+#include "platform/output_device.h"
 #include "platform/startup.h"
 
 namespace {
@@ -26,13 +27,9 @@ constexpr char USAGE[] =
     "  zylreport 1 march.prn 2 8 18 3/1/1990 5 Y   Daily, 1 to 5 March 1990, 2 copies\n"
     "  zylreport 2 week.prn 1 7 20 1/10/1990 3 Y   Weekly, three weeks from 7 Jan 1990\n"
     "  zylreport 3 months.prn 1 11 1990 3 Y        Monthly, November 1990 to January 1991\n"
-    "\n"
-    "Devices: a file name, NUL, LPT1 to LPT3 and PRN (the path or printer address\n"
-    "in ZYLREPORT_LPT1 to ZYLREPORT_LPT3, else /dev/lp0 to /dev/lp2 or /dev/usb/lp0\n"
-    "to /dev/usb/lp2, else for LPT1 and PRN the CUPS default destination), COM1 to\n"
-    "COM4 and AUX (/dev/ttyS0 to /dev/ttyS3), and the printer addresses cups: (the\n"
-    "CUPS default destination), cups:NAME, ipp://HOST[:PORT]/PATH, ipps://... and\n"
-    "socket://HOST[:PORT], with ?format=pcl or ?format=pdf to choose what is sent.\n"
+    "\n";
+
+constexpr char OPTIONS[] =
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
@@ -42,7 +39,10 @@ constexpr char USAGE[] =
 int main(int argc, char** argv) {
   // --help and --version need none of the start-up: no time zone, no signals.
   if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    // The devices are the platform's.
     fputs(USAGE, stdout);
+    fputs(OUTPUT_DEVICE_HELP, stdout);
+    fputs(OPTIONS, stdout);
     return fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc == 2 && strcmp(argv[1], "--version") == 0) {

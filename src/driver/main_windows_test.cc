@@ -150,4 +150,15 @@ TEST(EndToEndWindows, AnUnknownPrinterIsADeviceError) {
   EXPECT_EQ(last_line(run.output), "Error writing to device");
 }
 
+// --help names the devices of Windows, and says which are Linux's.
+TEST(EndToEndWindows, HelpSaysWhichDevicesAreLinuxFeatures) {
+  ProgramResult help = run_program(kProgram, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("printer:NAME for a Windows"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("print\nservers are Linux features"), std::string::npos)
+      << help.output;
+  EXPECT_EQ(help.output.find("/dev/"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("  --version  show the version and exit\n"), std::string::npos);
+}
+
 }  // namespace

@@ -23,6 +23,14 @@
 #include "platform/helper_protocol.h"
 #include "platform/name_lookup.h"
 
+const char OUTPUT_DEVICE_HELP[] =
+    "Devices: a file name, NUL, LPT1 to LPT3 and PRN (the path or printer address\n"
+    "in ZYLREPORT_LPT1 to ZYLREPORT_LPT3, else /dev/lp0 to /dev/lp2 or /dev/usb/lp0\n"
+    "to /dev/usb/lp2, else for LPT1 and PRN the CUPS default destination), COM1 to\n"
+    "COM4 and AUX (/dev/ttyS0 to /dev/ttyS3), and the printer addresses cups: (the\n"
+    "CUPS default destination), cups:NAME, ipp://HOST[:PORT]/PATH, ipps://... and\n"
+    "socket://HOST[:PORT], with ?format=pcl or ?format=pdf to choose what is sent.\n";
+
 namespace {
 
 // The last component of a path.

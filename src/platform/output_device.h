@@ -25,3 +25,6 @@ constexpr int OUTPUT_DEVICE_NAME_MAX = 4095;
 // ends in .PDF, .PNG or .SVG (in any case) is a virtual printer: the descriptor is the pipe to
 // zylpreview, which writes that file (-1 when it cannot, before any page).
 int output_device_open(const char* answer, bool typed, const char* job_title = "");
+
+// The devices' paragraph of the program's --help: what the answers name here.
+extern const char OUTPUT_DEVICE_HELP[];

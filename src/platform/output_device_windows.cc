@@ -17,9 +17,18 @@
 #include "platform/printer_job_windows.h"
 #include "platform/wide_text_windows.h"
 
+const char OUTPUT_DEVICE_HELP[] =
+    "Devices: a file name, NUL, LPT1 to LPT3 and PRN (the path or printer:NAME in\n"
+    "ZYLREPORT_LPT1 to ZYLREPORT_LPT3, else the port; LPT1 with no port is the\n"
+    "default Windows printer), COM1 to COM4 and AUX, and printer:NAME for a Windows\n"
+    "printer by its name. Virtual printers (.PDF, .PNG and .SVG answers) and print\n"
+    "servers are Linux features: here a .PDF answer is a file that receives the PCL.\n";
+
 namespace {
 
 constexpr char PRINTER_PREFIX[] = "printer:";
+// Room for a job's title as UTF-8 (code page 437 takes up to 3 bytes a character).
+constexpr size_t JOB_TITLE_UTF8_SIZE = 3 * 128;
 constexpr size_t PRINTER_PREFIX_LENGTH = sizeof PRINTER_PREFIX - 1;
 
 // The name of the file a path's last component opens on Windows: after the
@@ -120,16 +129,26 @@ const char* printer_name(const char* answer) {
   return answer + PRINTER_PREFIX_LENGTH;
 }
 
-// A spooler job on the named printer.
-int printer_open(const char* name) {
+// The spooler's name of a job: its title (code page 437 text), or the program's name.
+const wchar_t* document_name(const char* job_title) {
+  static char utf8[JOB_TITLE_UTF8_SIZE];
+  static wchar_t wide[JOB_TITLE_UTF8_SIZE];
+  if (*job_title == '\0' || !cp437_text_to_utf8(job_title, utf8, sizeof utf8) ||
+      !wide_from_utf8(utf8, wide, sizeof wide / sizeof wide[0]))
+    return L"zylreport";
+  return wide;
+}
+
+// A spooler job on the named printer (nullptr: the default printer).
+int printer_open(const char* name, const char* job_title) {
   static wchar_t wide[OUTPUT_DEVICE_NAME_MAX + 1];
-  if (!wide_from_utf8(name, wide, sizeof wide / sizeof wide[0])) return -1;
-  return printer_job_open(wide);
+  if (name != nullptr && !wide_from_utf8(name, wide, sizeof wide / sizeof wide[0])) return -1;
+  return printer_job_open(name != nullptr ? wide : nullptr, document_name(job_title));
 }
 
 // A file or, for printer:NAME, a spooler job.
-int path_open(const char* answer) {
-  if (const char* name = printer_name(answer)) return printer_open(name);
+int path_open(const char* answer, const char* job_title) {
+  if (const char* name = printer_name(answer)) return printer_open(name, job_title);
   return file_open(answer);
 }
 
@@ -153,12 +172,12 @@ const char* variable_value(const wchar_t* name) {
 
 // LPTn: the path (or printer:NAME) in ZYLREPORT_LPTn, used as written, else
 // the port; LPT1 with no port is the default printer.
-int printer_port_open(int number) {
+int printer_port_open(int number, const char* job_title) {
   wchar_t variable[] = L"ZYLREPORT_LPT1";
   variable[sizeof variable / sizeof variable[0] - 2] = static_cast<wchar_t>(L'0' + number);
-  if (const char* path = variable_value(variable)) return path_open(path);
+  if (const char* path = variable_value(variable)) return path_open(path, job_title);
   int fd = port_open("LPT", number);
-  if (fd < 0 && number == 1) fd = printer_job_open(nullptr);
+  if (fd < 0 && number == 1) fd = printer_open(nullptr, job_title);
   return fd;
 }
 
@@ -196,8 +215,8 @@ int serial_port_open(int number) {
 
 }  // namespace
 
-// The spooler names its jobs "zylreport"; the job's own name is not used yet.
-int output_device_open(const char* answer, bool typed, const char* /*job_title*/) {
+// A spooler job is named job_title.
+int output_device_open(const char* answer, bool typed, const char* job_title) {
   size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
   if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
 
@@ -206,16 +225,16 @@ int output_device_open(const char* answer, bool typed, const char* /*job_title*/
       case DosDeviceKind::NUL:
         return fault_open("NUL", O_WRONLY);
       case DosDeviceKind::PRINTER:
-        return printer_port_open(device->number);
+        return printer_port_open(device->number, job_title);
       case DosDeviceKind::SERIAL:
         return serial_port_open(device->number);
     }
   }
-  if (!typed) return path_open(answer);
+  if (!typed) return path_open(answer, job_title);
   // A typed answer is the field's code page 437 text; the file system matches
   // its case itself.
   static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
   if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
   if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
-  return path_open(converted);
+  return path_open(converted, job_title);
 }

@@ -24,16 +24,15 @@ bool default_printer(wchar_t* name, DWORD size) {
 
 }  // namespace
 
-int printer_job_open(const wchar_t* name) {
+int printer_job_open(const wchar_t* name, const wchar_t* document) {
   static wchar_t default_name[512];
   if (name == nullptr) {
     if (!default_printer(default_name, sizeof default_name / sizeof default_name[0])) return -1;
     name = default_name;
   }
   if (!OpenPrinterW(const_cast<wchar_t*>(name), &printer, nullptr)) return -1;
-  wchar_t document[] = L"zylreport";
   wchar_t datatype[] = L"RAW";
-  DOC_INFO_1W info = {document, nullptr, datatype};
+  DOC_INFO_1W info = {const_cast<wchar_t*>(document), nullptr, datatype};
   job = StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info));
   job_fd = job != 0 ? _open("NUL", _O_WRONLY | _O_BINARY) : -1;
   if (job_fd < 0) {

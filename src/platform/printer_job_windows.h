@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-// Starts a job on the named printer (nullptr: the default printer); gives the
-// job's descriptor, or -1 when the printer cannot be opened.
-int printer_job_open(const wchar_t* printer);
+// Starts a job named `document` on the named printer (nullptr: the default
+// printer); gives the job's descriptor, or -1 when the printer cannot be opened.
+int printer_job_open(const wchar_t* printer, const wchar_t* document);
 // True when fd is the descriptor of the job in progress.
 bool printer_job_owns(int fd);
 // Sends bytes to the job in one WritePrinter, through the fault seam: *count
