@@ -15,6 +15,7 @@
 #include "testing/dialog_fixture.h"
 #include "testing/job_pages.h"
 #include "testing/program_run.h"
+#include "testing/test_printer_windows.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr DayNumber kMarch1 = 24896;
 
 const std::vector<std::string> kDailyMarch1 = {"1",  "out.prn",  "1", "8",
                                                "18", "3/1/1990", "1", "Y"};
-
-// True under Wine, whose ntdll has its own version call.
-bool running_under_wine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 // Writes a file of the current folder.
 void write_file(const char* name, const char* text) {

@@ -1,4 +1,4 @@
-// WriteFile (WritePrinter for a spooler job) under the device writes. A write
+// WriteFile under the device writes (a spooler job gathers in a file). A write
 // that the signal handler cut short (CancelSynchronousIo) is interrupted; a
 // pipe made non-blocking says by a count of 0 that it takes nothing now.
 #include <io.h>
@@ -18,8 +18,6 @@ HANDLE handle_of(int fd) {
 }  // namespace
 
 DeviceCall device_call_write(int fd, const char* bytes, size_t length, size_t* count) {
-  if (printer_job_owns(fd))
-    return printer_job_write(bytes, length, count) ? DeviceCall::WROTE : DeviceCall::FAILED;
   long written = fault_write(fd, bytes, length);
   // A pipe that does not wait may take a write whole or not at all: a part of
   // it may still fit.
@@ -33,12 +31,12 @@ DeviceCall device_call_write(int fd, const char* bytes, size_t length, size_t* c
   return GetLastError() == ERROR_OPERATION_ABORTED ? DeviceCall::INTERRUPTED : DeviceCall::FAILED;
 }
 
-// Only pipes can hold a write up for good: files, NUL and the spooler take
-// every byte, and the serial ports are opened without flow control.
+// Only pipes can hold a write up for good: files (a spooler job's too) and NUL
+// take every byte, and the serial ports are opened without flow control.
 void device_call_nonblocking(int fd) {
   HANDLE device = handle_of(fd);
   DWORD mode = PIPE_NOWAIT;
-  if (!printer_job_owns(fd) && GetFileType(device) == FILE_TYPE_PIPE)
+  if (GetFileType(device) == FILE_TYPE_PIPE)
     SetNamedPipeHandleState(device, &mode, nullptr, nullptr);
 }
 

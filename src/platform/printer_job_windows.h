@@ -1,20 +1,15 @@
 // A RAW job on a Windows printer through the spooler. There is one at a time,
-// as the printer stream has one device; it has a descriptor of its own (open
-// on NUL) so that the printer stream holds it as any other device.
+// as the printer stream has one device. Its descriptor is a temporary file
+// that gathers the job's bytes, written as any file is; the spooler gets them
+// only when the job is committed.
 #pragma once
 
-#include <cstddef>
-
-// Starts a job named `document` on the named printer (nullptr: the default
-// printer); gives the job's descriptor, or -1 when the printer cannot be opened.
+// Opens the named printer (nullptr: the default printer) for a job named
+// `document`; gives the job's descriptor, or -1 when the printer cannot be opened.
 int printer_job_open(const wchar_t* printer, const wchar_t* document);
 // True when fd is the descriptor of the job in progress.
 bool printer_job_owns(int fd);
-// Sends bytes to the job in one WritePrinter, through the fault seam: *count
-// of them went (at least one). False when the spooler refused them, which also
-// marks the job as failed.
-bool printer_job_write(const char* bytes, size_t length, size_t* count);
-// Ends the job: committed, the spooler prints it once no write failed and
-// EndDocPrinter took it (true then); otherwise it is deleted (false). The
-// descriptor is closed either way.
+// Ends the job and closes its descriptor. Committed, its bytes go to the
+// spooler as one document (true when the spooler took them all); otherwise,
+// or when the spooler refuses them, nothing is printed (false).
 bool printer_job_close(bool commit);
