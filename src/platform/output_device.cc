@@ -16,12 +16,12 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/fault_injection.h"
 #include "platform/helper_device.h"
 #include "platform/helper_protocol.h"
 #include "platform/name_lookup.h"
+#include "platform/output_device_system.h"
 
 const char OUTPUT_DEVICE_HELP[] =
     "Devices: a file name, NUL, LPT1 to LPT3 and PRN (the path or printer address\n"
@@ -183,28 +183,24 @@ bool resolve_nocase(const char* path, char* out, size_t size) {
 
 }  // namespace
 
-int output_device_open(const char* answer, bool typed, const char* job_title) {
-  size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
-  if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
+int output_device_nul() {
+  return open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
 
-  if (const DosDevice* device = dos_device_find(answer)) {
-    switch (device->kind) {
-      case DosDeviceKind::NUL:
-        return open("/dev/null", O_WRONLY | O_CLOEXEC);
-      case DosDeviceKind::PRINTER:
-        return printer_port_open(device->number, job_title);
-      case DosDeviceKind::SERIAL:
-        return serial_port_open(device->number);
-    }
-  }
-  if (!typed)
-    return is_printer_address(answer) ? printer_address_open(answer, job_title) : file_open(answer);
+int output_device_printer_port(int number, const char* job_title) {
+  return printer_port_open(number, job_title);
+}
 
-  static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
+int output_device_serial_port(int number) {
+  return serial_port_open(number);
+}
+
+// A printer address goes to zylprint; a typed path has its existing
+// components matched without regard to case first.
+int output_device_path(const char* path, bool typed, const char* job_title) {
+  if (is_printer_address(path)) return printer_address_open(path, job_title);
+  if (!typed) return file_open(path);
   static char resolved[PATH_MAX];
-  if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
-  if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
-  if (is_printer_address(converted)) return printer_address_open(converted, job_title);
-  if (!resolve_nocase(converted, resolved, sizeof resolved)) return -1;
+  if (!resolve_nocase(path, resolved, sizeof resolved)) return -1;
   return file_open(resolved);
 }

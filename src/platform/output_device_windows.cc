@@ -14,6 +14,7 @@
 #include "platform/dos_names.h"
 #include "platform/fault_injection.h"
 #include "platform/output_device.h"
+#include "platform/output_device_system.h"
 #include "platform/printer_job_windows.h"
 #include "platform/wide_text_windows.h"
 
@@ -215,26 +216,19 @@ int serial_port_open(int number) {
 
 }  // namespace
 
-// A spooler job is named job_title.
-int output_device_open(const char* answer, bool typed, const char* job_title) {
-  size_t length = strnlen(answer, OUTPUT_DEVICE_NAME_MAX + 1);
-  if (length == 0 || length > OUTPUT_DEVICE_NAME_MAX) return -1;
+int output_device_nul() {
+  return fault_open("NUL", O_WRONLY);
+}
 
-  if (const DosDevice* device = dos_device_find(answer)) {
-    switch (device->kind) {
-      case DosDeviceKind::NUL:
-        return fault_open("NUL", O_WRONLY);
-      case DosDeviceKind::PRINTER:
-        return printer_port_open(device->number, job_title);
-      case DosDeviceKind::SERIAL:
-        return serial_port_open(device->number);
-    }
-  }
-  if (!typed) return path_open(answer, job_title);
-  // A typed answer is the field's code page 437 text; the file system matches
-  // its case itself.
-  static char converted[OUTPUT_DEVICE_NAME_MAX * 3 + 1];
-  if (!cp437_text_to_utf8(answer, converted, sizeof converted)) return -1;
-  if (strlen(converted) > OUTPUT_DEVICE_NAME_MAX) return -1;
-  return path_open(converted, job_title);
+int output_device_printer_port(int number, const char* job_title) {
+  return printer_port_open(number, job_title);
+}
+
+int output_device_serial_port(int number) {
+  return serial_port_open(number);
+}
+
+// The file system matches a typed path's case itself.
+int output_device_path(const char* path, bool, const char* job_title) {
+  return path_open(path, job_title);
 }
