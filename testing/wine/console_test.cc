@@ -13,10 +13,9 @@
 #include "testing/dialog_fixture.h"
 #include "testing/job_pages.h"
 #include "testing/tmux_session.h"
+#include "testing/wine/windows_build.h"
 
 namespace {
-
-const std::string kWineRun = ZYL_SOURCE_DIR "/testing/wine_run";
 
 constexpr char kOffice[] =
     "appt 3/1/1990 9:30 10:00 Dentist\n"
@@ -25,12 +24,6 @@ constexpr char kOffice[] =
     "preset weekday=2 9:00 9:30 Staff meeting\n";
 
 constexpr DayNumber kMarch1 = 24896;
-
-// zylreport.exe of the Windows build the tests run for.
-std::string windows_program() {
-  const char* folder = std::getenv("ZYL_WINDOWS_BUILD");
-  return folder != nullptr ? std::string(folder) + "/zylreport.exe" : "";
-}
 
 // The session's settings: the Wine session of the run, as the tests have it.
 TmuxOptions console_options(const std::string& folder) {
@@ -53,7 +46,7 @@ TEST_F(WineConsole, MenuFieldColoursAndADailyDialogToAFile) {
   ASSERT_TRUE(TmuxSession::available());
   ASSERT_FALSE(windows_program().empty()) << "ZYL_WINDOWS_BUILD names no Windows build";
   DataDir dir(kOffice);
-  TmuxSession run({kWineRun, windows_program()}, console_options(dir.path()));
+  TmuxSession run({WINE_RUN, windows_program()}, console_options(dir.path()));
   std::string screen;
 
   // The version screen and the menu box, waiting in the "Selection: " field,
@@ -112,7 +105,7 @@ TEST_F(WineConsole, MenuFieldColoursAndADailyDialogToAFile) {
 TEST_F(WineConsole, CtrlCInAFieldEndsTheProgram) {
   ASSERT_FALSE(windows_program().empty()) << "ZYL_WINDOWS_BUILD names no Windows build";
   DataDir dir(kOffice);
-  TmuxSession run({kWineRun, windows_program(), "1"}, console_options(dir.path()));
+  TmuxSession run({WINE_RUN, windows_program(), "1"}, console_options(dir.path()));
   std::string screen;
   ASSERT_TRUE(run.wait_for(shows("Enter device to send printout: LPT1"), &screen)) << screen;
   run.send_keys("C-c");

@@ -5,7 +5,6 @@
 // keep the Wine session.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,17 +14,11 @@
 #include "testing/data_dir.h"
 #include "testing/job_pages.h"
 #include "testing/program_run.h"
+#include "testing/wine/windows_build.h"
 
 namespace {
 
 const std::string kLinuxProgram = ZYL_BINARY_DIR "/zylreport";
-const std::string kWineRun = ZYL_SOURCE_DIR "/testing/wine_run";
-
-// zylreport.exe of the Windows build the tests run for.
-std::string windows_program() {
-  const char* folder = std::getenv("ZYL_WINDOWS_BUILD");
-  return folder != nullptr ? std::string(folder) + "/zylreport.exe" : "";
-}
 
 // The demo office's description.
 std::string demo_description() {
@@ -115,7 +108,7 @@ TEST(WineJobs, TheWindowsProgramPrintsWhatTheLinuxOneDoes) {
     SCOPED_TRACE(c.name);
     DataDir dir(c.description);
     JobRun linux_run = run_job(kLinuxProgram, c.words);
-    JobRun windows_run = run_job(kWineRun, under_wine(c.words));
+    JobRun windows_run = run_job(WINE_RUN, under_wine(c.words));
     EXPECT_EQ(linux_run.result.status, 1);
     EXPECT_EQ(windows_run.result.status, 1);
     EXPECT_EQ(last_line(linux_run.result.output), c.last_line);
