@@ -113,4 +113,20 @@ TEST_F(WineConsole, CtrlCInAFieldEndsTheProgram) {
   EXPECT_NE(screen.find("Program terminated by user"), std::string::npos) << screen;
 }
 
+// A console smaller than the screen is refused with the terminal's message.
+TEST(WineConsoleSize, ASmallConsoleIsRefused) {
+  DataDir dir(kOffice);
+  TmuxOptions options = console_options(dir.path());
+  options.columns = 70;
+  options.rows = 20;
+  TmuxSession run({WINE_RUN, windows_program()}, options);
+  std::string screen;
+  ASSERT_TRUE(run.wait_for(shows("exit status 1"), &screen)) << screen;
+  // The message, as a pane of 70 columns wraps it.
+  EXPECT_NE(screen.find("A terminal of at least 80 columns and 24 rows is needed; this one has\n"
+                        "70 x 20."),
+            std::string::npos)
+      << screen;
+}
+
 }  // namespace
