@@ -61,6 +61,31 @@ int decimal_digits(unsigned n) {
   return digits;
 }
 
+constexpr int MAX_DIGITS = 10;
+
+// Writes the `digits` digits of n so that they end just before `end`, two a division.
+inline void put_digits(char* end, unsigned n, int digits) {
+  for (; digits >= 2; digits -= 2, n /= 100) {
+    end -= 2;
+    memcpy(end, DIGIT_PAIRS + 2 * (n % 100), 2);
+  }
+  if (digits == 1) end[-1] = static_cast<char>('0' + n);
+}
+
+// Adds a number with its sign and padding: blanks then the sign, or the sign
+// then zeros. Out of line, so that the usual number costs no more than its digits.
+[[gnu::noinline]] void put_number_padded(int value, int width, char pad) {
+  bool negative = value < 0;
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  int digits = decimal_digits(magnitude);
+  if (negative && pad == '0') printer_put('-');
+  for (int padding = width - digits - (negative ? 1 : 0); padding > 0; padding--) printer_put(pad);
+  if (negative && pad != '0') printer_put('-');
+  char text[MAX_DIGITS];
+  put_digits(text + digits, magnitude, digits);
+  printer_write(text, static_cast<size_t>(digits));
+}
+
 }  // namespace
 
 void printer_attach(int fd) {
@@ -90,28 +115,16 @@ void printer_put_text(const char* text, size_t limit) {
 }
 
 void printer_put_number(int value, int width, char pad) {
-  bool negative = value < 0;
-  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  // The usual number, with no sign or padding and room in the buffer, goes
+  // straight in; everything else takes the longer way.
+  auto magnitude = static_cast<unsigned>(value);
   int digits = decimal_digits(magnitude);
-  if (negative && pad == '0') printer_put('-');  // zeros go between the sign and the digits
-  for (int padding = width - digits - (negative ? 1 : 0); padding > 0; padding--) printer_put(pad);
-  if (negative && pad != '0') printer_put('-');
-  // The digits go straight into the buffer, last first and two at a time;
-  // only near its end through `text`.
-  char text[10];
-  bool direct = static_cast<size_t>(digits) < PRINTER_BUFFER_SIZE - printer_used;
-  char* first = direct ? printer_buffer + printer_used : text;
-  char* out = first + digits;
-  for (; magnitude >= 10; magnitude /= 100) {
-    const char* pair = DIGIT_PAIRS + 2 * (magnitude % 100);
-    *--out = pair[1];
-    *--out = pair[0];
+  if (value < 0 || width > digits || PRINTER_BUFFER_SIZE - printer_used <= MAX_DIGITS) {
+    put_number_padded(value, width, pad);
+    return;
   }
-  if (out > first) *--out = static_cast<char>('0' + magnitude);
-  if (direct)
-    printer_used += static_cast<size_t>(digits);
-  else
-    printer_fill(text, static_cast<size_t>(digits));
+  put_digits(printer_buffer + printer_used + digits, magnitude, digits);
+  printer_used += static_cast<size_t>(digits);
 }
 
 void printer_close() {
