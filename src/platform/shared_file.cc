@@ -16,8 +16,10 @@
 
 namespace {
 
-// O_NONBLOCK so that a FIFO or a device cannot hold up the open; cleared again
-// once the file is known to be a regular one.
+// O_NONBLOCK so that a FIFO or a device cannot hold up the open. It stays on
+// the regular files that are kept: reads of a regular file never wait for
+// data, whatever the flag says (open(2)), and clearing it would cost a system
+// call for every open, which a Daily page makes once for every entry with notes.
 constexpr int OPEN_FLAGS = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Asks `command` (F_OFD_GETLK or F_GETLK) whether a write lock covers the
@@ -50,8 +52,7 @@ int open_regular(const char* path) {
     if (signal_pending() != PendingSignal::NONE) return SHARED_FILE_INTERRUPTED;
   if (handle < 0) return errno == ENOENT ? SHARED_FILE_NOT_FOUND : SHARED_FILE_FAILED;
   struct stat status;
-  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
-      fcntl(handle, F_SETFL, OPEN_FLAGS & ~O_NONBLOCK) != 0) {
+  if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(handle);
     return SHARED_FILE_FAILED;
   }

@@ -115,15 +115,6 @@ TEST(SharedFile, OnlyRegularFilesAreOpened) {
   EXPECT_EQ(open_and_read("1993.AP"), "linked");
 }
 
-TEST(SharedFile, AnOpenedFileBlocksAgain) {
-  DataDir dir;
-  write_file("data.ap", "x");
-  int handle = shared_file_open("data.ap");
-  ASSERT_GE(handle, 0);
-  EXPECT_EQ(fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
-  shared_file_close(handle);
-}
-
 TEST_F(SharedFileTest, AnOpenCutShortBySignalIsMadeAgainUnlessTheSignalEnds) {
   DataDir dir;
   write_file("data.ap", "again");
