@@ -75,6 +75,22 @@ bool wait_until_writing(int pid) {
   }
 }
 
+// Polls until the program has written a printer buffer's worth (64 KiB, far
+// more than its screens) and so has its job open and its pages under way:
+// the server has then taken the job's start, which a freeze would hold up.
+bool wait_until_printing(int pid) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    long long written = 0;
+    for (std::string field; io >> field;)
+      if (field == "wchar:" && io >> written) break;
+    if (written >= 64 * 1024) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 // Polls the server until no job of it is pending, held or processing; false
 // at the deadline.
 bool wait_until_no_active_job(const CupsServer& server) {
@@ -234,9 +250,7 @@ TEST_F(PrintServerTest, InterruptCancelsTheJob) {
   // comes in its middle; the server then goes on, for zylprint to cancel.
   RunningProgram running = program_start(kProgram, daily_words("cups:Office", 300, 20),
                                          {.input = "", .environment = server.client_environment()});
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (server.jobs().empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(wait_until_printing(running.pid));
   server.freeze();
   ASSERT_TRUE(wait_until_writing(running.pid));
   program_interrupt(running);
@@ -254,9 +268,7 @@ TEST_F(PrintServerTest, ServerThatStallsInTheMiddle) {
   RunningProgram running = program_start(
       kProgram, daily_words("cups:Office", 300, 20),
       {.input = "", .environment = client_of(server, {"ZYLPRINT_TEST_DEADLINE_MS=300"})});
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (server.jobs().empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(wait_until_printing(running.pid));
   server.freeze();
   ProgramResult run = program_wait(running);
   server.thaw();
